@@ -1,0 +1,21 @@
+#pragma once
+// Car selection and the tips screen, shown before every race.
+
+#include "campaign/campaign_state.h"
+#include "console/console.h"
+
+namespace dravenix {
+
+enum class CarSelectionResult { StartRace, QuitGame };
+
+// Draws the car selection screen from the campaign state.
+void drawCarSelection(Console& console, const Catalogue& catalogue, const CampaignState& campaign);
+// Runs the screen until key 0 (StartRace) or Escape (QuitGame); may change
+// selectedCar and autoAdvance.
+CarSelectionResult runCarSelection(Console& console, const Catalogue& catalogue, CampaignState& campaign);
+// The tips screen; returns after any key.
+void showTips(Console& console, const Catalogue& catalogue, const CampaignState& campaign);
+// Row 1 of car selection, tips and race screens: score and track name, yellow on blue.
+void drawHeaderBar(Console& console, const Catalogue& catalogue, const CampaignState& campaign);
+
+}  // namespace dravenix

@@ -1,0 +1,31 @@
+#include "console/console.h"
+
+#include <string>
+
+namespace dravenix {
+
+void Console::clearScreen() { screen_.clear(); }
+void Console::setColour(int foreground) { screen_.setColour(foreground); }
+void Console::setColour(int foreground, int background) { screen_.setColour(foreground, background); }
+
+void Console::moveCursor(std::optional<int> row, std::optional<int> column) {
+    screen_.moveCursor(row, column);
+}
+
+void Console::printText(std::string_view text) { screen_.write(text); }
+
+void Console::printLine(std::string_view text) {
+    screen_.write(text);
+    screen_.lineBreak();
+}
+
+void Console::printNumber(int number) {
+    // Through long long so that the most negative number keeps its digits.
+    const long long value = number;
+    std::string text = value < 0 ? "-" : " ";
+    text += std::to_string(value < 0 ? -value : value);
+    text += ' ';
+    printText(text);
+}
+
+}  // namespace dravenix

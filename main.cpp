@@ -1,0 +1,20 @@
+// Wires the terminal console to the program flow.
+
+#include <cstdio>
+#include <string>
+
+#include "campaign/program_flow.h"
+#include "catalogue/catalogue.h"
+#include "console/terminal_console.h"
+
+int main() {
+    std::string problem;
+    auto console = dravenix::TerminalConsole::open(problem);
+    if (!console) {
+        std::fprintf(stderr, "dravenix: %s\n", problem.c_str());
+        return 1;
+    }
+    dravenix::GameContext game(*console, dravenix::gameCatalogue());
+    dravenix::runProgram(game);
+    return 0;
+}

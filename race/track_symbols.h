@@ -1,0 +1,11 @@
+#pragma once
+// What the symbol under the player's car does to it.
+
+#include "race/game_context.h"
+
+namespace dravenix {
+
+// Applies the cell code the player has just entered; 0, 17 and unknown codes do nothing.
+void applyTrackSymbol(GameContext& game, int cellCode);
+
+}  // namespace dravenix
