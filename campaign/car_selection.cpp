@@ -6,6 +6,5 @@ namespace dravenix {
 void drawCarSelection(Console&, const Catalogue&, const CampaignState&) {}
 CarSelectionResult runCarSelection(Console&, const Catalogue&, CampaignState&) { return CarSelectionResult::QuitGame; }
 void showTips(Console&, const Catalogue&, const CampaignState&) {}
-void drawHeaderBar(Console&, const Catalogue&, const CampaignState&) {}
 
 }  // namespace dravenix

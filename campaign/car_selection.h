@@ -15,7 +15,5 @@ void drawCarSelection(Console& console, const Catalogue& catalogue, const Campai
 CarSelectionResult runCarSelection(Console& console, const Catalogue& catalogue, CampaignState& campaign);
 // The tips screen; returns after any key.
 void showTips(Console& console, const Catalogue& catalogue, const CampaignState& campaign);
-// Row 1 of car selection, tips and race screens: score and track name, yellow on blue.
-void drawHeaderBar(Console& console, const Catalogue& catalogue, const CampaignState& campaign);
 
 }  // namespace dravenix
