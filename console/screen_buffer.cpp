@@ -11,6 +11,7 @@ std::uint8_t colourByte(int colour) { return static_cast<std::uint8_t>(colour & 
 ScreenBuffer::ScreenBuffer() { clear(); }
 
 void ScreenBuffer::clear() {
+    ++clears_;
     cells_.fill(Cell{' ', colourByte(foreground_), colourByte(background_)});
     row_ = 1;
     column_ = 1;

@@ -53,6 +53,8 @@ public:
     // waiting state, and glyphs or line breaks that fell off the bottom.
     int wrappedGlyphs() const { return wrappedGlyphs_; }
     int droppedOutput() const { return droppedOutput_; }
+    // How many times the screen has been cleared: one per race pass.
+    long clears() const { return clears_; }
     void resetDiagnostics() { wrappedGlyphs_ = 0; droppedOutput_ = 0; }
 
 private:
@@ -64,6 +66,7 @@ private:
     int background_ = 0;
     int wrappedGlyphs_ = 0;
     int droppedOutput_ = 0;
+    long clears_ = 0;
 };
 
 }  // namespace dravenix
