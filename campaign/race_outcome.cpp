@@ -1,9 +1,191 @@
 #include "campaign/race_outcome.h"
 
+#include <array>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "console/text_helpers.h"
+
 namespace dravenix {
 
-// PLACEHOLDER: not built yet; replace with the real rule.
-RaceEndResult checkRaceEnd(GameContext&) { return RaceEndResult::EndOfGame; }
-void waitForBackspace(Console&) {}
+namespace {
+
+constexpr int kLaps = 3;
+constexpr int kLastUnlockingTrack = 5;
+constexpr int kTrackAfterVictory = kTrackCount + 1;
+constexpr int kPointsToAdvance = 10000;
+constexpr int kRetryPrice = 20000;
+
+constexpr std::string_view kRule = "----------------------";
+
+constexpr int kWhite = 15;
+constexpr int kGrey = 7;
+constexpr int kLightGreen = 10;
+constexpr int kLightCyan = 11;
+constexpr int kLightRed = 12;
+constexpr int kYellow = 14;
+constexpr int kBlue = 1;
+
+// The completion bonuses; each is earned on its own and keeps its row even
+// when the ones above it are not earned.
+struct Bonus {
+    int row;
+    int points;
+    std::string_view text;
+    bool (*earned)(const GameContext&);
+};
+
+constexpr std::array<Bonus, 4> kBonuses{{
+    {10, 2500, "2,500 Point Bonus for 2 Laps Remaining!",
+     [](const GameContext& game) { return game.race.lap == 1; }},
+    {11, 1000, "1,000 Point Bonus for 1 Lap Remaining!",
+     [](const GameContext& game) { return game.race.lap == 2; }},
+    {12, 1000, "1,000 Point Bonus for taking No Damage!",
+     [](const GameContext& game) { return game.playerCar().armour <= game.race.armour; }},
+    {13, 2500, "2,500 Point Bonus for a No Weapons Clear!",
+     [](const GameContext& game) { return game.playerGuns() <= 0 && game.playerMissiles() <= 0; }},
+}};
+
+constexpr std::array<std::string_view, 3> kVictoryLines{
+    "Congratulations, Enforcer! You have successfully fought your way through all",
+    "fourteen of QZRN's virtual speedways and have brought peace and justice to the",
+    "streets for our law abiding citizens to once again enjoy!",
+};
+
+void centredLine(Console& console, int row, std::string_view text, int foreground, int background = 0) {
+    console.setColour(foreground, background);
+    console.moveCursor(row, 1);
+    printCentred(console, text);
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+void drawEndingHead(GameContext& game, std::string_view title, int titleColour, std::string_view gangLine) {
+    Console& console = game.console;
+    console.setColour(kWhite, 0);
+    console.clearScreen();
+    centredLine(console, 2, kRule, kWhite);
+    centredLine(console, 3, title, titleColour);
+    centredLine(console, 4, kRule, kWhite);
+    const Gang& gang = game.catalogue.gangs[game.catalogue.tracks[game.race.track].gang];
+    centredLine(console, 6, std::string(gang.name) + std::string(gangLine), kGrey);
+}
+
+void restoreOneGun(GameContext& game) {
+    // Missiles are not given back: only a car left without guns gets one.
+    if (game.playerGuns() <= 0) game.playerGuns() = 1;
+}
+
+RaceEndResult goToNextTrack(GameContext& game) {
+    ++game.campaign.currentTrack;
+    restoreOneGun(game);
+    return RaceEndResult::NextRace;
+}
+
+// `advanceOnRefusal` is the three-laps ending's mayAdvance: refusing the
+// retry then still leads on to the next track.
+RaceEndResult offerRetry(GameContext& game, bool advanceOnRefusal) {
+    Console& console = game.console;
+    centredLine(console, 18, "Spend 20,000 points to try this track again? (y/n)", kYellow);
+    for (;;) {
+        const std::string key = console.pollKey();
+        if (key.size() != 1) continue;
+        const char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+        if (answer == 'Y') {
+            game.campaign.score -= kRetryPrice;
+            restoreOneGun(game);
+            return RaceEndResult::NextRace;
+        }
+        if (answer == 'N') return advanceOnRefusal ? goToNextTrack(game) : RaceEndResult::EndOfGame;
+    }
+}
+
+RaceEndResult raceComplete(GameContext& game) {
+    Console& console = game.console;
+    CampaignState& campaign = game.campaign;
+    drawEndingHead(game, "RACE COMPLETE!", kLightGreen, " have all been wasted!");
+
+    if (game.race.track <= kLastUnlockingTrack) {
+        ++campaign.carsUnlocked;
+        centredLine(console, 8,
+                    "Congratulations! You are now able to drive their " +
+                        std::string(withoutTrailingBlanks(game.enemyCarSpec().name)) + " cars!",
+                    kYellow);
+    }
+
+    for (const Bonus& bonus : kBonuses) {
+        if (!bonus.earned(game)) continue;
+        campaign.score += bonus.points;
+        centredLine(console, bonus.row, bonus.text, kLightCyan);
+    }
+
+    const bool victory = game.race.track >= kTrackCount;
+    if (victory) {
+        int row = 15;
+        for (std::string_view line : kVictoryLines) centredLine(console, row++, line, kGrey);
+        centredLine(console, 19, "Final Score = " + numberText(campaign.score), kGrey);
+    } else {
+        centredLine(console, 15, "Current Score = " + numberText(campaign.score), kGrey);
+    }
+    waitForBackspace(console);
+
+    if (!victory) return goToNextTrack(game);
+    campaign.currentTrack = kTrackAfterVictory;
+    return RaceEndResult::EndOfGame;
+}
+
+RaceEndResult playerWasted(GameContext& game) {
+    drawEndingHead(game, "GAME OVER!", kLightRed, " have wasted you!");
+    centredLine(game.console, 15, "Final Score = " + numberText(game.campaign.score), kGrey);
+    if (game.campaign.score >= kRetryPrice) return offerRetry(game, false);
+    waitForBackspace(game.console);
+    return RaceEndResult::EndOfGame;
+}
+
+RaceEndResult survivorsAfterThreeLaps(GameContext& game) {
+    Console& console = game.console;
+    const int score = game.campaign.score;
+    const bool mayAdvance =
+        game.race.track < kTrackCount && score - game.race.scoreAtStart >= kPointsToAdvance;
+
+    const std::string_view gangLine = " are still alive after 3 laps!";
+    if (mayAdvance) {
+        drawEndingHead(game, "THAT WAS CLOSE!!", kYellow, gangLine);
+        centredLine(console, 8, "Fortunately, you earned enough points to be allowed to advance!", kLightGreen, kBlue);
+        centredLine(console, 15, "Current Score = " + numberText(score), kGrey);
+    } else {
+        drawEndingHead(game, "GAME OVER!", kLightRed, gangLine);
+        centredLine(console, 8, "Alas, you did not earn enough points to be allowed to advance!", kLightRed, kBlue);
+        centredLine(console, 15, "Final Score = " + numberText(score), kGrey);
+    }
+
+    if (score >= kRetryPrice) return offerRetry(game, mayAdvance);
+    waitForBackspace(console);
+    return mayAdvance ? goToNextTrack(game) : RaceEndResult::EndOfGame;
+}
+
+}  // namespace
+
+RaceEndResult checkRaceEnd(GameContext& game) {
+    const RaceState& race = game.race;
+    // A slam kill must be seen on the race screen before the race can be won.
+    if (race.enemiesLeft <= 0 && race.slamKillPending == 0) return raceComplete(game);
+    if (race.armour <= 0) return playerWasted(game);
+    if (race.lap > kLaps) return survivorsAfterThreeLaps(game);
+    return RaceEndResult::RaceGoesOn;
+}
+
+void waitForBackspace(Console& console) {
+    const std::string backspace(1, kBackspaceKey);
+    do {
+        console.setColour(randomInt(console, 1, 15), 0);
+        console.moveCursor(24, 1);
+        printCentred(console, "Press Backspace to Continue");
+    } while (console.pollKey() != backspace);
+}
 
 }  // namespace dravenix
