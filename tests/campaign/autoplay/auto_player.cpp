@@ -1,0 +1,333 @@
+#include "tests/campaign/autoplay/auto_player.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace dravenix::autoplay {
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string trimmed(std::string text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string{} : text.substr(0, end + 1);
+}
+
+// Every message a symbol can post, by the kind that posts it.
+const std::map<std::string, int>& symbolMessages() {
+    static const std::map<std::string, int> messages{
+        {"Energy Up!", 1},
+        {"Energy Down!", 2},
+        {"Speed Boost!", 3},
+        {"Speed Down!", 4},
+        {"Bonus Points!", 5},
+        {"Score Reduced!", 6},
+        {"All Weapons Deleted!", 7},
+        {"Single Gun Equipped!", 8},
+        {"Double Gun Equipped!", 9},
+        {"Double Gun Not Available - Single Gun Equipped!", 9},
+        {"Triple Gun Equipped!", 10},
+        {"Triple Gun Not Available - Double Gun Equipped!", 10},
+        {"Triple Gun Not Available - Single Gun Equipped!", 10},
+        {"Missile Acquired!", 11},
+        {"No Missile Launcher Available!", 11},
+        {"No Space Remaining for Extra Missile!", 11},
+        {"Accuracy Down!", 12},
+        {"Shields Activated!", 13},
+        {"No Shield System Available!", 13},
+        {"Lane Switched!", 14},
+        {"Info Display Disrupted!", 15},
+        {"Spikes!", 16},
+    };
+    return messages;
+}
+
+int forwardDistance(int from, int to) { return ((to - from) % 500 + 500) % 500; }
+
+}  // namespace
+
+void Coverage::add(const Coverage& other) {
+    campaigns += other.campaigns;
+    races += other.races;
+    passes += other.passes;
+    for (std::size_t i = 0; i < racesOnTrack.size(); ++i) racesOnTrack[i] += other.racesOnTrack[i];
+    raceComplete += other.raceComplete;
+    playerWasted += other.playerWasted;
+    lapsWithAdvance += other.lapsWithAdvance;
+    lapsWithoutAdvance += other.lapsWithoutAdvance;
+    victory += other.victory;
+    retryYes += other.retryYes;
+    retryNo += other.retryNo;
+    quitAtCarSelection += other.quitAtCarSelection;
+    quitAtCommandPrompt += other.quitAtCommandPrompt;
+    for (std::size_t i = 0; i < symbolsDriven.size(); ++i) symbolsDriven[i] += other.symbolsDriven[i];
+    for (std::size_t i = 0; i < closingText.size(); ++i) closingText[i] += other.closingText[i];
+    messagePages += other.messagePages;
+}
+
+AutoPlayer::AutoPlayer(MemoryConsole& console, GameContext& game, unsigned seed, Coverage& coverage)
+    : console_(console), game_(game), rng_(seed * 2654435761u + 17u), coverage_(coverage) {
+    quitAtCarSelection_ = chance(0.02);
+    if (chance(0.03)) quitAtPrompt_ = std::uniform_int_distribution<long>(1, 400)(rng_);
+}
+
+bool AutoPlayer::chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
+
+std::string AutoPlayer::row(int r) const { return console_.rowText(r); }
+
+void AutoPlayer::violate(const std::string& what) {
+    if (violations_.size() < 20) violations_.push_back(what);
+}
+
+AutoPlayer::Screen AutoPlayer::screenShown() const {
+    const std::string bottom = row(25);
+    if (contains(bottom, "Press any key to begin")) return Screen::Title;
+    if (contains(bottom, "Press any key to continue")) return Screen::Tips;
+    if (contains(row(16), "(0) BEGIN RACE!")) return Screen::CarSelection;
+    if (contains(row(18), "(y/n)")) return Screen::Retry;
+    if (contains(row(24), "Press Backspace to Continue")) return Screen::Backspace;
+    if (bottom.rfind("ENTER COMMAND > ", 0) == 0) return Screen::CommandPrompt;
+    if (row(18).rfind("ARMOUR", 0) == 0) return Screen::Messages;
+    return Screen::Unknown;
+}
+
+std::string AutoPlayer::junkKey() {
+    static const std::array<const char*, 14> keys{
+        "x", "Q", " ", "\x08", "\x1b[A", "\x1bOB", "\x1b[15~", "\r", "z", "0", "?", "\x1b[1;5C", "\x7f", "K"};
+    return keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(rng_)];
+}
+
+std::string AutoPlayer::nextKey() {
+    checkInvariants();
+    switch (screenShown()) {
+        case Screen::Title: {
+            static const std::array<const char*, 6> any{"0", "\x1b", " ", "\x08", "\x1b[A", "t"};
+            return any[std::uniform_int_distribution<std::size_t>(0, any.size() - 1)(rng_)];
+        }
+        case Screen::Tips:
+            return chance(0.5) ? std::string("\x1b") : junkKey();
+        case Screen::CarSelection:
+            return carSelectionKey();
+        case Screen::CommandPrompt:
+            return commandKey();
+        case Screen::Messages:
+            noteMessages();
+            return chance(0.05) ? junkKey() : std::string(" ");
+        case Screen::Backspace:
+            noteEnding();
+            return chance(0.1) ? junkKey() : std::string("\x08");
+        case Screen::Retry: {
+            noteEnding();
+            if (chance(0.1)) return junkKey();
+            const bool yes = chance(0.5);
+            // The answer ends the ending screen; count it once.
+            (yes ? coverage_.retryYes : coverage_.retryNo) += 1;
+            if (yes) return chance(0.5) ? "y" : "Y";
+            return chance(0.5) ? "n" : "N";
+        }
+        case Screen::Unknown:
+            break;
+    }
+    lost_ = true;
+    violate("the game waits for a key on a screen the player does not know:\n" + row(1) + "\n" + row(25));
+    return "\x1b";
+}
+
+std::string AutoPlayer::carSelectionKey() {
+    inRace_ = false;
+    if (quitAtCarSelection_) {
+        quitAtCarSelection_ = false;
+        ++coverage_.quitAtCarSelection;
+        return "\x1b";
+    }
+    if (carSelectionKeys_ < 4 && chance(0.5)) {
+        ++carSelectionKeys_;
+        switch (std::uniform_int_distribution<int>(0, 5)(rng_)) {
+            case 0: return chance(0.5) ? "a" : "A";
+            case 1: return chance(0.5) ? "t" : "T";
+            case 2: return std::to_string(std::uniform_int_distribution<int>(1, 9)(rng_));
+            case 3: return std::to_string(std::uniform_int_distribution<int>(1, game_.campaign.carsUnlocked)(rng_));
+            default: return junkKey();
+        }
+    }
+    carSelectionKeys_ = 0;
+    return "0";
+}
+
+std::string AutoPlayer::commandKey() {
+    ++promptsSeen_;
+    if (promptsSeen_ == quitAtPrompt_) {
+        ++coverage_.quitAtCommandPrompt;
+        return "\x1b";
+    }
+    if (chance(0.06)) {
+        std::string key = junkKey();
+        // Junk never quits the game; Escape alone does.
+        return key;
+    }
+    const bool missileOffered = contains(row(24), "Fire Missile = [M]");
+    const bool gunsOffered = contains(row(22), "Fire Guns = [G]");
+    if (missileOffered && (game_.race.hitChance < 40 || chance(0.3))) return chance(0.5) ? "m" : "M";
+    if (gunsOffered && game_.race.hitChance >= 15 && chance(0.95)) return chance(0.5) ? "g" : "G";
+    if (chance(0.04)) return std::to_string(std::uniform_int_distribution<int>(1, 9)(rng_));
+    return chooseMove();
+}
+
+std::string AutoPlayer::chooseMove() {
+    const RaceState& race = game_.race;
+    // The nearest alive enemy ahead is the one to hunt.
+    int target = 0;
+    int bestDistance = 1000;
+    for (int i = 1; i <= race.enemyCount; ++i) {
+        const EnemyCar& enemy = game_.enemies[i];
+        if (enemy.alive <= 0) continue;
+        const int d = forwardDistance(race.position, enemy.position);
+        if (d > 0 && d < bestDistance) {
+            bestDistance = d;
+            target = i;
+        }
+    }
+    const int enemyNext = std::min(race.enemySpeed + 1, 6);
+    int wantSpeed = 8;
+    int wantLaneStep = 0;
+    if (target > 0) {
+        const EnemyCar& enemy = game_.enemies[target];
+        wantSpeed = bestDistance + enemyNext - 2;
+        if (bestDistance < 30) wantLaneStep = (enemy.lane > race.lane) - (enemy.lane < race.lane);
+    }
+    // Score each allowed command; the commands form a keypad of lane and speed changes.
+    std::string best = "5";
+    int bestScore = 1 << 30;
+    for (int key = 1; key <= 9; ++key) {
+        if (race.commandKeys.size() < 9 || race.commandKeys[key - 1] != static_cast<char>('0' + key)) continue;
+        const int laneStep = key >= 7 ? -1 : (key <= 3 ? 1 : 0);
+        const int speedStep = (key - 1) % 3 - 1;
+        const int speed = race.speed + speedStep;
+        int score = std::abs(speed - wantSpeed) * 10 + std::abs(laneStep - wantLaneStep) * 4;
+        if (target > 0 && speed >= bestDistance + enemyNext) score += 25;  // would run into its back
+        if (speed <= 0) score += 100;
+        score += std::uniform_int_distribution<int>(0, 3)(rng_);
+        if (score < bestScore) {
+            bestScore = score;
+            best = std::to_string(key);
+        }
+    }
+    return best;
+}
+
+void AutoPlayer::noteRaceScreen() {
+    if (!inRace_) {
+        inRace_ = true;
+        endingNoted_ = false;
+        lastMessagePage_.clear();
+        seenDead_.fill(false);
+        ++coverage_.races;
+        const int track = game_.race.track;
+        if (track >= 1 && track <= 14) ++coverage_.racesOnTrack[static_cast<std::size_t>(track)];
+    }
+}
+
+void AutoPlayer::noteMessages() {
+    std::string page;
+    for (int r = 22; r <= 25; ++r) page += row(r);
+    if (page == lastMessagePage_) return;
+    lastMessagePage_ = page;
+    ++coverage_.messagePages;
+    for (int r = 22; r <= 25; ++r) {
+        const auto found = symbolMessages().find(trimmed(row(r)));
+        if (found != symbolMessages().end()) ++coverage_.symbolsDriven[static_cast<std::size_t>(found->second)];
+    }
+}
+
+void AutoPlayer::noteEnding() {
+    if (endingNoted_) return;
+    endingNoted_ = true;
+    inRace_ = false;
+    const std::string title = row(3);
+    const std::string gangLine = row(6);
+    if (contains(title, "RACE COMPLETE!")) {
+        ++coverage_.raceComplete;
+        if (contains(row(15), "Congratulations, Enforcer!")) ++coverage_.victory;
+    } else if (contains(title, "THAT WAS CLOSE!!")) {
+        ++coverage_.lapsWithAdvance;
+    } else if (contains(title, "GAME OVER!") && contains(gangLine, "have wasted you!")) {
+        ++coverage_.playerWasted;
+    } else if (contains(title, "GAME OVER!") && contains(gangLine, "are still alive after 3 laps!")) {
+        ++coverage_.lapsWithoutAdvance;
+    } else {
+        violate("an ending screen with an unknown title: " + trimmed(title));
+    }
+}
+
+void AutoPlayer::checkInvariants() {
+    const ScreenBuffer& screen = console_.screen();
+    if (screen.droppedOutput() != 0) violate("output fell below row 25");
+    const CampaignState& campaign = game_.campaign;
+    std::ostringstream out;
+    if (campaign.score < 0) out << "score " << campaign.score << " below 0; ";
+    for (int car = 1; car <= kCarCount; ++car) {
+        const CarSpec& spec = game_.catalogue.cars[car];
+        const int guns = campaign.gunsInstalled[car];
+        const int missiles = campaign.missilesLoaded[car];
+        if (guns < 0 || guns > spec.maxGuns) out << "car " << car << " has " << guns << " guns; ";
+        if (missiles < 0 || missiles > 3) out << "car " << car << " has " << missiles << " missiles; ";
+    }
+    if (campaign.carsUnlocked < 3 || campaign.carsUnlocked > 8) out << "carsUnlocked " << campaign.carsUnlocked << "; ";
+    if (campaign.selectedCar < 1 || campaign.selectedCar > campaign.carsUnlocked)
+        out << "selectedCar " << campaign.selectedCar << " not selectable; ";
+
+    const bool raceScreen = row(18).rfind("ARMOUR", 0) == 0;
+    if (raceScreen) {
+        noteRaceScreen();
+        if (screen.clears() != lastClears_) ++coverage_.passes;
+        lastClears_ = screen.clears();
+        const RaceState& race = game_.race;
+        if (race.position < 0 || race.position > 499) out << "position " << race.position << "; ";
+        if (race.lane < 0 || race.lane > 4) out << "lane " << race.lane << "; ";
+        if (race.energy < 0 || race.energy > 90) out << "energy " << race.energy << "; ";
+        if (race.speed < 0 || race.speed > 12) out << "speed " << race.speed << "; ";
+        if (race.armour > game_.playerCar().armour) out << "armour " << race.armour << " above full; ";
+        if (race.enemyCount != std::min(race.track + 3, 7)) out << "enemyCount " << race.enemyCount << "; ";
+        int alive = 0;
+        for (int i = 1; i <= kEnemyRecords; ++i) {
+            const EnemyCar& enemy = game_.enemies[i];
+            if (enemy.position < 0 || enemy.position > 499) out << "enemy " << i << " at " << enemy.position << "; ";
+            if (enemy.lane < 0 || enemy.lane > 4) out << "enemy " << i << " in lane " << enemy.lane << "; ";
+            if (enemy.alive > 0) {
+                if (i > race.enemyCount) out << "enemy record " << i << " alive above enemyCount; ";
+                ++alive;
+            } else {
+                const auto slot = static_cast<std::size_t>(i);
+                if (seenDead_[slot] && deadPosition_[slot] != enemy.position)
+                    out << "wasted enemy " << i << " moved; ";
+                seenDead_[slot] = true;
+                deadPosition_[slot] = enemy.position;
+            }
+        }
+        if (alive != race.enemiesLeft) out << "enemiesLeft " << race.enemiesLeft << " but " << alive << " alive; ";
+
+        // Enemy sprites (14 on 4) stand exactly where the alive enemies are.
+        std::set<std::pair<int, int>> expected;
+        for (int i = 1; i <= race.enemyCount; ++i) {
+            const EnemyCar& enemy = game_.enemies[i];
+            if (enemy.alive <= 0) continue;
+            const int d = forwardDistance(race.position - 3, enemy.position);
+            if (d >= 13) continue;
+            for (int r = 3 * enemy.lane + 3; r <= 3 * enemy.lane + 4; ++r)
+                for (int c = 6 * d + 2; c <= 6 * d + 6; ++c) expected.insert({r, c});
+        }
+        std::set<std::pair<int, int>> drawn;
+        for (int r = 3; r <= 16; ++r)
+            for (int c = 1; c <= 80; ++c)
+                if (screen.cell(r, c).background == 4) drawn.insert({r, c});
+        if (drawn != expected) out << "enemy cars drawn where no alive enemy is (or missing); ";
+    }
+    const std::string problems = out.str();
+    if (!problems.empty()) violate(problems);
+}
+
+}  // namespace dravenix::autoplay

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "campaign/program_flow.h"
+#include "catalogue/catalogue.h"
+#include "console/memory_console.h"
+#include "race/race_setup.h"
+
+namespace dravenix {
+namespace {
+
+std::string trimmed(std::string text) {
+    const auto end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string{} : text.substr(0, end + 1);
+}
+
+// Answers polls from a list of keys and notes what the screen showed at each.
+struct ScriptedPlayer {
+    MemoryConsole& console;
+    std::deque<std::string> keys;
+    std::vector<std::string> rowsSeen;  // rows 3 and 22, joined, at each key given
+
+    std::string next() {
+        if (keys.empty()) return {};
+        rowsSeen.push_back(trimmed(console.rowText(3)) + " | " + trimmed(console.rowText(22)));
+        std::string key = keys.front();
+        keys.pop_front();
+        return key;
+    }
+};
+
+class RaceLoop : public ::testing::Test {
+protected:
+    MemoryConsole console{5};
+    GameContext game{console, gameCatalogue()};
+    ScriptedPlayer player{console, {}, {}};
+
+    void SetUp() override {
+        console.setEmptyPollLimit(1000);
+        console.setKeySource([this] { return player.next(); });
+        game.campaign.autoAdvance = 0;  // every showing waits for space
+        setUpRace(game);
+        // One enemy left in the race, the others wasted before.
+        for (int i = 2; i <= game.race.enemyCount; ++i) game.enemies[i].alive = 0;
+        game.race.enemiesLeft = 1;
+    }
+};
+
+TEST_F(RaceLoop, MissileKillEndsTheRaceOnlyAfterItsMessagesWereShown) {
+    game.playerMissiles() = 1;
+    game.enemies[1].position = 4;
+    game.enemies[1].lane = 0;
+    player.keys = {"m", " ", "\x08"};
+    EXPECT_EQ(runRace(game), RaceEndResult::NextRace);
+    ASSERT_EQ(player.rowsSeen.size(), 3u);
+    // The space is asked for on the race screen showing the shot ...
+    EXPECT_EQ(player.rowsSeen[1].substr(player.rowsSeen[1].find('|')), "| Firing Missile... INSTA-KILL!");
+    // ... and only then comes the race-complete screen.
+    EXPECT_EQ(player.rowsSeen[2].substr(0, player.rowsSeen[2].find(" |")), "RACE COMPLETE!");
+    EXPECT_EQ(game.campaign.currentTrack, 2);
+}
+
+TEST_F(RaceLoop, SlamKillShowsItsMessageBeforeTheRaceCompletes) {
+    EnemyCar& last = game.enemies[1];
+    last.position = 0;
+    last.lane = 3;
+    last.armour = 1;
+    last.laneDrift = 1;  // already weaving upward: it crosses into the player's old lane
+    player.keys = {"2", " ", "\x08"};
+    EXPECT_EQ(runRace(game), RaceEndResult::NextRace);
+    ASSERT_EQ(player.rowsSeen.size(), 3u);
+    EXPECT_NE(player.rowsSeen[1].find("| Enemy Vehicle Wasted!"), std::string::npos) << player.rowsSeen[1];
+    EXPECT_EQ(player.rowsSeen[1].rfind("RACE COMPLETE!", 0), std::string::npos);
+    EXPECT_EQ(player.rowsSeen[2].rfind("RACE COMPLETE!", 0), 0u) << player.rowsSeen[2];
+}
+
+TEST(ProgramFlow, EscapeAtTheLastTrackPromptIsNotAWin) {
+    struct Case { int carsUnlocked; std::string firstLine; };
+    const Case cases[] = {
+        {8, "Seems our Enforcer needs a bit of break after that last little skirmish. Tune"},
+        {5, "Look at that loser crawl to die... I'm sorry people, but that's the end of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.carsUnlocked);
+        MemoryConsole console(3);
+        GameContext game(console, gameCatalogue());
+        game.campaign.currentTrack = 14;
+        game.campaign.carsUnlocked = c.carsUnlocked;
+        console.typeKeys("x0\x1b");
+        runProgram(game);
+        EXPECT_EQ(trimmed(console.rowText(1)), c.firstLine);
+        EXPECT_FALSE(console.keysPending());
+    }
+}
+
+}  // namespace
+}  // namespace dravenix
