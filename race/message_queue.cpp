@@ -1,8 +1,39 @@
 #include "race/message_queue.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 namespace dravenix {
+
+namespace {
+
+constexpr int kFirstMessageRow = 22;
+constexpr int kRowsPerPage = 4;
+constexpr double kAutoAdvanceSeconds = 0.1;
+
+void waitForSpace(Console& console) {
+    while (console.pollKey() != " ") {
+    }
+}
+
+void waitAutoAdvance(Console& console) {
+    // Waiting for a fixed deadline (not for a measured difference) lets the
+    // last idle land on it exactly, however the clock's fractions round.
+    const double deadline = console.clockSeconds() + kAutoAdvanceSeconds;
+    for (double now = console.clockSeconds(); now < deadline; now = console.clockSeconds())
+        console.idle(deadline - now);
+}
+
+void blankMessageRows(Console& console) {
+    const std::string blank(80, ' ');
+    for (int row = kFirstMessageRow; row < kFirstMessageRow + kRowsPerPage; ++row) {
+        console.moveCursor(row, 1);
+        console.printText(blank);
+    }
+}
+
+}  // namespace
 
 void postMessage(MessageQueue& queue, std::string text, int pause) {
     queue.messages.push_back(std::move(text));
@@ -10,7 +41,31 @@ void postMessage(MessageQueue& queue, std::string text, int pause) {
     if (pause > 0) queue.autoAdvanceTurn = 0;
 }
 
-// PLACEHOLDER: not built yet; replace with the real rule.
-void showMessages(GameContext& game) { game.messages.messages.clear(); }
+void showMessages(GameContext& game) {
+    Console& console = game.console;
+    const std::vector<std::string>& messages = game.messages.messages;
+    const bool automatic = game.messages.autoAdvanceTurn == 1;
+
+    console.setColour(7, 0);
+    // More than four messages in one pass page through the same four rows,
+    // each page waiting as a single showing would.
+    for (std::size_t first = 0; first < messages.size(); first += kRowsPerPage) {
+        if (first > 0) blankMessageRows(console);
+        const std::size_t last = std::min(messages.size(), first + kRowsPerPage);
+        for (std::size_t k = first; k < last; ++k) {
+            console.moveCursor(kFirstMessageRow + static_cast<int>(k - first), 1);
+            console.printText(messages[k]);
+        }
+        if (automatic) {
+            waitAutoAdvance(console);
+        } else {
+            waitForSpace(console);
+        }
+    }
+
+    game.messages.messages.clear();
+    game.race.slamKillPending = 0;
+    game.messages.autoAdvanceTurn = game.campaign.autoAdvance == 1 ? 1 : 0;
+}
 
 }  // namespace dravenix
