@@ -12,9 +12,11 @@
 namespace dravenix {
 namespace {
 
+// A row without its leading and trailing blanks.
 std::string trimmed(std::string text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string{} : text.substr(0, end + 1);
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Answers polls from a list of keys and notes what the screen showed at each.

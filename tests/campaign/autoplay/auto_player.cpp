@@ -1,6 +1,7 @@
 #include "tests/campaign/autoplay/auto_player.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -70,7 +71,8 @@ void Coverage::add(const Coverage& other) {
 }
 
 AutoPlayer::AutoPlayer(MemoryConsole& console, GameContext& game, unsigned seed, Coverage& coverage)
-    : console_(console), game_(game), rng_(seed * 2654435761u + 17u), coverage_(coverage) {
+    : console_(console), game_(game), rng_(seed * 2654435761u + 17u), coverage_(coverage),
+      trace_(std::getenv("DRAVENIX_AUTOPLAY_TRACE") != nullptr) {
     quitAtCarSelection_ = chance(0.02);
     if (chance(0.03)) quitAtPrompt_ = std::uniform_int_distribution<long>(1, 400)(rng_);
 }
@@ -160,57 +162,84 @@ std::string AutoPlayer::carSelectionKey() {
 
 std::string AutoPlayer::commandKey() {
     ++promptsSeen_;
+    if (trace_) traceCommandPrompt();
     if (promptsSeen_ == quitAtPrompt_) {
         ++coverage_.quitAtCommandPrompt;
         return "\x1b";
     }
-    if (chance(0.06)) {
-        std::string key = junkKey();
-        // Junk never quits the game; Escape alone does.
-        return key;
-    }
+    if (chance(0.04)) return junkKey();  // junk never quits: Escape alone does
     const bool missileOffered = contains(row(24), "Fire Missile = [M]");
     const bool gunsOffered = contains(row(22), "Fire Guns = [G]");
     if (missileOffered && (game_.race.hitChance < 40 || chance(0.3))) return chance(0.5) ? "m" : "M";
-    if (gunsOffered && game_.race.hitChance >= 15 && chance(0.95)) return chance(0.5) ? "g" : "G";
-    if (chance(0.04)) return std::to_string(std::uniform_int_distribution<int>(1, 9)(rng_));
+    if (gunsOffered && game_.race.hitChance >= 20 && chance(0.97)) return chance(0.5) ? "g" : "G";
+    if (chance(0.03)) return std::to_string(std::uniform_int_distribution<int>(1, 9)(rng_));
     return chooseMove();
+}
+
+// One line per command prompt, for replaying a seed by eye.
+void AutoPlayer::traceCommandPrompt() const {
+    const RaceState& r = game_.race;
+    std::fprintf(stderr, "track %d lap %d pos %d lane %d speed %d armour %d energy %d enemySpeed %d target %d hit %d |",
+                 r.track, r.lap, r.position, r.lane, r.speed, r.armour, r.energy, r.enemySpeed, r.targetEnemy,
+                 r.hitChance);
+    for (int i = 1; i <= r.enemyCount; ++i) {
+        const EnemyCar& e = game_.enemies[i];
+        if (e.alive > 0) std::fprintf(stderr, " %d:%d/%d/%d", i, e.position, e.lane, e.armour);
+    }
+    std::fprintf(stderr, "\n");
 }
 
 std::string AutoPlayer::chooseMove() {
     const RaceState& race = game_.race;
-    // The nearest alive enemy ahead is the one to hunt.
+    // Hunt the nearest alive enemy ahead (or level): sit one or two cells
+    // behind it in its lane, where the guns hit best and it cannot shoot back.
     int target = 0;
-    int bestDistance = 1000;
+    int targetDistance = 1000;
     for (int i = 1; i <= race.enemyCount; ++i) {
         const EnemyCar& enemy = game_.enemies[i];
         if (enemy.alive <= 0) continue;
         const int d = forwardDistance(race.position, enemy.position);
-        if (d > 0 && d < bestDistance) {
-            bestDistance = d;
+        if (d < targetDistance) {
+            targetDistance = d;
             target = i;
         }
     }
     const int enemyNext = std::min(race.enemySpeed + 1, 6);
-    int wantSpeed = 8;
-    int wantLaneStep = 0;
-    if (target > 0) {
-        const EnemyCar& enemy = game_.enemies[target];
-        wantSpeed = bestDistance + enemyNext - 2;
-        if (bestDistance < 30) wantLaneStep = (enemy.lane > race.lane) - (enemy.lane < race.lane);
-    }
-    // Score each allowed command; the commands form a keypad of lane and speed changes.
     std::string best = "5";
     int bestScore = 1 << 30;
     for (int key = 1; key <= 9; ++key) {
-        if (race.commandKeys.size() < 9 || race.commandKeys[key - 1] != static_cast<char>('0' + key)) continue;
+        if (race.commandKeys.size() < 9 || race.commandKeys[static_cast<std::size_t>(key - 1)] != static_cast<char>('0' + key))
+            continue;
         const int laneStep = key >= 7 ? -1 : (key <= 3 ? 1 : 0);
-        const int speedStep = (key - 1) % 3 - 1;
-        const int speed = race.speed + speedStep;
-        int score = std::abs(speed - wantSpeed) * 10 + std::abs(laneStep - wantLaneStep) * 4;
-        if (target > 0 && speed >= bestDistance + enemyNext) score += 25;  // would run into its back
-        if (speed <= 0) score += 100;
-        score += std::uniform_int_distribution<int>(0, 3)(rng_);
+        const int speed = race.speed + (key - 1) % 3 - 1;
+        const int lane = race.lane + laneStep;
+        int score = std::uniform_int_distribution<int>(0, 2)(rng_);
+        if (speed <= 0) score += 200;
+        if (target == 0) {
+            score += (8 - speed) * 10;
+        } else if (targetDistance > 200) {
+            // Everyone is behind: let them come and run into our back.
+            score += speed * 10;
+        } else {
+            const EnemyCar& enemy = game_.enemies[target];
+            const int after = targetDistance + enemyNext - speed;  // its lead after the turn
+            if (targetDistance == 0 && enemy.lane == lane) {
+                score -= 50;  // a side slam
+            } else if (after < 1) {
+                score += 60 + (1 - after) * 10;  // would ram it or pass it and be shot
+            } else {
+                score += (after - 1) * 8;
+            }
+            const int laneGap = std::abs(enemy.lane - lane);
+            score += laneGap * (targetDistance < 20 ? 12 : 2);
+        }
+        // Keep out of the fire zone of enemies just behind.
+        for (int i = 1; i <= race.enemyCount; ++i) {
+            const EnemyCar& enemy = game_.enemies[i];
+            if (enemy.alive <= 0 || i == target) continue;
+            const int behind = forwardDistance(enemy.position + enemyNext, race.position + speed);
+            if (behind >= 1 && behind <= 3 && std::abs(enemy.lane - lane) <= 1) score += 15;
+        }
         if (score < bestScore) {
             bestScore = score;
             best = std::to_string(key);

@@ -70,12 +70,14 @@ private:
     std::string carSelectionKey();
     std::string commandKey();
     std::string chooseMove();
+    void traceCommandPrompt() const;
     bool chance(double p);
 
     MemoryConsole& console_;
     GameContext& game_;
     std::mt19937 rng_;
     Coverage& coverage_;
+    bool trace_;
     std::vector<std::string> violations_;
     bool lost_ = false;
 

@@ -1,9 +1,11 @@
 // Whole campaigns played by the automatic player over many seeds, from the
 // title to a closing text, with the invariants checked after every pass.
-// A failure names the seed; DRAVENIX_AUTOPLAY_SEED=<seed> replays that one.
+// A failure names the seed; DRAVENIX_AUTOPLAY_SEED=<seed> replays that one
+// (add DRAVENIX_AUTOPLAY_TRACE=1 to see the race state at every command prompt).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -26,7 +28,8 @@ CampaignStart startFor(unsigned seed) {
     if (seed % 5 < 2) return start;  // a fresh campaign from track 1
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     start.track = pick(1, 14);
-    start.carsUnlocked = pick(3, 8);
+    // As in play: each of the tracks before this one may have unlocked a car.
+    start.carsUnlocked = pick(3, std::min(8, start.track + 2));
     start.selectedCar = pick(1, start.carsUnlocked);
     static constexpr std::array<int, 6> kScores{0, 9000, 19999, 20000, 45000, 120000};
     start.score = kScores[static_cast<std::size_t>(pick(0, 5))];
