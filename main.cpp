@@ -14,7 +14,12 @@ int main() {
         std::fprintf(stderr, "dravenix: %s\n", problem.c_str());
         return 1;
     }
-    dravenix::GameContext game(*console, dravenix::gameCatalogue());
-    dravenix::runProgram(game);
+    try {
+        dravenix::GameContext game(*console, dravenix::gameCatalogue());
+        dravenix::runProgram(game);
+    } catch (const dravenix::TerminalLost&) {
+        // Nobody is left to read a message; the console hands back what it can.
+        return 1;
+    }
     return 0;
 }

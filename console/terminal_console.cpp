@@ -1,18 +1,197 @@
 #include "console/terminal_console.h"
 
-namespace dravenix {
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
-// PLACEHOLDER: not built yet; replace with the real terminal.
-std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& problem) {
-    problem = "the terminal console is not built yet";
-    return nullptr;
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/curses_screen.h"
+#include "console/screen_text.h"
+#include "console/size_notice.h"
+#include "console/terminal_signals.h"
+
+namespace dravenix {
+namespace {
+
+// Reads of one service, at most: enough for any burst a terminal buffers.
+constexpr int kMostReadsAtOnce = 64;
+// How often a held game looks at the terminal's size, should a resize
+// signal have gone astray.
+constexpr double kSizeCheckInterval = 1.0;
+
+timespec timeoutOf(double seconds) {
+    const double whole = std::floor(seconds);
+    timespec timeout{};
+    timeout.tv_sec = static_cast<time_t>(whole);
+    timeout.tv_nsec = static_cast<long>((seconds - whole) * 1e9);
+    return timeout;
 }
-TerminalConsole::TerminalConsole() = default;
-TerminalConsole::~TerminalConsole() = default;
-std::string TerminalConsole::pollKey() { return {}; }
-void TerminalConsole::seedRandom() {}
-double TerminalConsole::randomUnit() { return 0.0; }
-double TerminalConsole::clockSeconds() { return 0.0; }
-void TerminalConsole::idle(double) {}
+
+void writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& problem) {
+    if (!CursesScreen::terminalIsUsable(problem)) return nullptr;
+    termios saved{};
+    if (::tcgetattr(STDIN_FILENO, &saved) != 0) {
+        problem = "the terminal's settings cannot be read";
+        return nullptr;
+    }
+    // Before curses starts, so that curses leaves these signals to us.
+    if (!terminal_signals::install(saved, STDIN_FILENO)) {
+        problem = "the terminal is already in use by this program";
+        return nullptr;
+    }
+    auto screen = CursesScreen::start(saved, problem);
+    if (!screen) {
+        terminal_signals::uninstall();
+        return nullptr;
+    }
+    terminal_signals::setRestoreOutput(screen->restoreOutput());
+    return std::make_unique<TerminalConsole>(Token{}, std::move(screen));
+}
+
+TerminalConsole::TerminalConsole(Token, std::unique_ptr<CursesScreen> screen)
+    : screen_(std::move(screen)), decoder_(escapeDelayFromSetting(std::getenv("ESCDELAY"))) {}
+
+TerminalConsole::~TerminalConsole() {
+    const bool alternateScreen = screen_->hasAlternateScreen();
+    const bool unicode = screen_->unicode();
+    // Without an alternate screen the last screen simply stays; it is sent
+    // now because the game does not poll after its closing text.
+    if (!lost_ && !alternateScreen && terminalFits(screen_->columns(), screen_->rows())) screen_->present(screen());
+    const termios saved = screen_->savedModes();
+    screen_->end();
+    if (!lost_) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
+    terminal_signals::uninstall();
+    // Leaving the alternate screen takes the closing text away with it, so
+    // it is printed again on the normal screen.
+    if (!lost_ && alternateScreen) writeAll(STDOUT_FILENO, screenAsText(screen(), unicode));
+}
+
+std::string TerminalConsole::pollKey() {
+    service();
+    std::string key = decoder_.next(clockSeconds());
+    if (key.empty() && waitOnEmptyPoll_) {
+        double wait = kPollWait;
+        if (const auto deadline = decoder_.deadline()) wait = std::min(wait, std::max(0.0, *deadline - clockSeconds()));
+        readInput(wait, true);
+        service();
+        key = decoder_.next(clockSeconds());
+    }
+    // Only a poll that follows an empty one waits: a prompt loop polls again
+    // and again, while a timed wait calls idle between its polls.
+    waitOnEmptyPoll_ = key.empty();
+    return key;
+}
+
+void TerminalConsole::seedRandom() {
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
+    random_.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
+}
+
+double TerminalConsole::randomUnit() { return random_.unit(); }
+
+double TerminalConsole::clockSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void TerminalConsole::idle(double seconds) {
+    waitOnEmptyPoll_ = false;
+    service();
+    const double until = clockSeconds() + std::max(0.0, seconds);
+    for (double left = seconds; left > 0; left = until - clockSeconds()) {
+        // Input is read as it comes (so Escape is timed right) but does not
+        // end the wait; a signal does, so that a resize is seen at once.
+        if (readInput(left, true).signal) break;
+    }
+}
+
+void TerminalConsole::service() {
+    actOnSignals();
+    readAllWaiting(true);
+    if (!terminalFits(screen_->columns(), screen_->rows())) holdWhileTooSmall();
+    screen_->present(screen());
+}
+
+void TerminalConsole::readAllWaiting(bool keep) {
+    for (int reads = 0; reads < kMostReadsAtOnce; ++reads)
+        if (!readInput(0.0, keep).input) return;
+}
+
+TerminalConsole::Arrival TerminalConsole::readInput(double seconds, bool keep) {
+    std::array<pollfd, 2> watched{{{STDIN_FILENO, POLLIN, 0}, {terminal_signals::wakeDescriptor(), POLLIN, 0}}};
+    const timespec timeout = timeoutOf(std::max(0.0, seconds));
+    Arrival arrival;
+    const int ready = ::ppoll(watched.data(), watched.size(), &timeout, nullptr);
+    if (ready < 0) {
+        arrival.signal = errno == EINTR;
+        return arrival;
+    }
+    arrival.signal = watched[1].revents != 0;
+    const short input = watched[0].revents;
+    if ((input & POLLIN) != 0) {
+        std::array<char, 512> bytes{};
+        const ssize_t count = ::read(STDIN_FILENO, bytes.data(), bytes.size());
+        if (count > 0) {
+            if (keep) decoder_.feed({bytes.data(), static_cast<std::size_t>(count)}, clockSeconds());
+            arrival.input = true;
+            return arrival;
+        }
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) return arrival;
+    } else if ((input & (POLLHUP | POLLERR | POLLNVAL)) == 0) {
+        return arrival;
+    }
+    // End of file, a failed read or a hang-up: nobody is there any more.
+    lost_ = true;
+    throw TerminalLost();
+}
+
+void TerminalConsole::actOnSignals() {
+    terminal_signals::Noted noted = terminal_signals::takeNoted();
+    if (noted.suspend) {
+        suspend();
+        // The continue that woke us is part of the suspend already.
+        noted = terminal_signals::takeNoted();
+        noted.resized = true;
+    }
+    if (noted.resized || noted.continued) screen_->updateSize();
+    // Stopped from outside (SIGSTOP), the screen may have been written over.
+    if (noted.continued) screen_->invalidate();
+}
+
+void TerminalConsole::suspend() {
+    screen_->leaveForNow();
+    terminal_signals::stopUntilContinued();
+    // The next present takes the terminal again and draws everything.
+    screen_->invalidate();
+}
+
+void TerminalConsole::holdWhileTooSmall() {
+    while (!terminalFits(screen_->columns(), screen_->rows())) {
+        screen_->showSizeNotice();
+        // Keys typed now are dropped: the game is held, not played blind.
+        readInput(kSizeCheckInterval, false);
+        actOnSignals();
+        screen_->updateSize();
+    }
+    screen_->invalidate();
+}
 
 }  // namespace dravenix

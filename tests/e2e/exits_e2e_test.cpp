@@ -1,0 +1,129 @@
+// Every way out of the game hands the terminal back as it was found.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace dravenix::e2e {
+namespace {
+
+const std::string kCarSelection = "BEGIN RACE!";
+
+int gamePid(const ScratchDirectory& scratch) {
+    const std::string text = scratch.read("game.pid");
+    return text.empty() ? -1 : std::stoi(text);
+}
+
+// Starts the game and brings it to the car selection screen.
+void reachCarSelection(const TmuxSession& pane, const ScratchDirectory& scratch) {
+    ASSERT_TRUE(pane.waitForText("Press any key to begin"));
+    pane.sendKeys({"x"});
+    ASSERT_TRUE(pane.waitForText(kCarSelection));
+    ASSERT_GT(gamePid(scratch), 0);
+}
+
+TEST(Exits, EveryEndRestoresTheTerminalAndReportsTheUsualStatus) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> keys;  // typed, or else
+        int signal;                     // sent to the game alone
+        std::string status;
+        std::string firstRow;  // the closing text, or the shell's report of the signal
+    };
+    const std::vector<Row> rows{
+        {"Escape", {"Escape"}, 0, "0\n", "Look at that loser crawl to die... I'm sorry people, but that's the end of"},
+        {"Ctrl-C", {"C-c"}, 0, "130\n", ""},
+        {"SIGTERM", {}, SIGTERM, "143\n", "Terminated"},
+        {"SIGHUP", {}, SIGHUP, "129\n", "Hangup"},
+        {"SIGQUIT", {}, SIGQUIT, "131\n", "Quit"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScratchDirectory scratch;
+        GameLaunch launch;
+        // The script must outlive the Ctrl-C that the whole group receives.
+        launch.prelude = "trap 'true' INT";
+        TmuxSession pane(80, 25, launchScript(launch, scratch));
+        reachCarSelection(pane, scratch);
+        if (row.signal != 0)
+            ::kill(gamePid(scratch), row.signal);
+        else
+            pane.sendKeys(row.keys);
+        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }, 5.0));
+        EXPECT_EQ(scratch.read("status"), row.status);
+        EXPECT_EQ(scratch.read("stty.after"), scratch.read("stty.before"));
+        EXPECT_EQ(pane.query("#{alternate_on} #{cursor_flag}"), "0 1");
+        // Back on the normal screen: only the closing text, and no stray
+        // escape codes shown as text.
+        const std::vector<std::string> shown = pane.rows();
+        if (row.firstRow.empty())
+            EXPECT_EQ(shown[0], "");
+        else
+            EXPECT_NE(shown[0].find(row.firstRow), std::string::npos) << shown[0];
+        for (std::size_t i = 3; i < shown.size(); ++i) EXPECT_EQ(shown[i], "") << "row " << i + 1;
+    }
+}
+
+TEST(Exits, CtrlZSuspendsWithTheTerminalRestoredAndFgRedrawsTheScreen) {
+    ScratchDirectory scratch;
+    // An interactive shell, for job control.
+    TmuxSession pane(80, 25, "env -u PROMPT_COMMAND PS1='$ ' bash --norc --noprofile -i");
+    ASSERT_TRUE(pane.waitForText("$"));
+    const std::string binary = DRAVENIX_BINARY;
+    pane.sendKeys({"cd '" + scratch.path().string() + "' && stty -g > stty.before && TERM=xterm-256color LC_ALL=C.UTF-8 '" +
+                       binary + "'",
+                   "Enter"});
+    ASSERT_TRUE(pane.waitForText("Press any key to begin"));
+    pane.sendKeys({"x"});
+    ASSERT_TRUE(pane.waitForText(kCarSelection));
+    const std::vector<std::string> before = pane.rows();
+
+    pane.sendKeys({"C-z"});
+    ASSERT_TRUE(pane.waitForText("Stopped"));
+    pane.sendKeys({"stty -g > stty.suspended", "Enter"});
+    ASSERT_TRUE(waitUntil([&] { return !scratch.read("stty.suspended").empty(); }));
+    EXPECT_EQ(scratch.read("stty.suspended"), scratch.read("stty.before"));
+    EXPECT_EQ(pane.query("#{alternate_on} #{cursor_flag}"), "0 1");
+
+    pane.sendKeys({"fg", "Enter"});
+    ASSERT_TRUE(waitUntil([&] { return pane.rows() == before; }, 5.0));
+    // One key after the resume is taken exactly once: T shows the tips, and
+    // a doubled T would have left them again.
+    pane.sendKeys({"t"});
+    ASSERT_TRUE(pane.waitForText("Tips for New Enforcers!"));
+    EXPECT_FALSE(waitUntil([&] { return pane.screenContains(kCarSelection); }, 0.3));
+    pane.sendKeys({"x"});
+    ASSERT_TRUE(pane.waitForText(kCarSelection));
+    pane.sendKeys({"Escape"});
+    ASSERT_TRUE(pane.waitForText("be proud of!"));
+    pane.sendKeys({"stty -g > stty.after", "Enter"});
+    ASSERT_TRUE(waitUntil([&] { return !scratch.read("stty.after").empty(); }));
+    EXPECT_EQ(scratch.read("stty.after"), scratch.read("stty.before"));
+}
+
+TEST(Exits, AGoneTerminalEndsTheGameWithinTwoSeconds) {
+    struct Row {
+        const char* name;
+        std::string prelude;
+    };
+    // With SIGHUP ignored (as under nohup) the game must notice the failing
+    // reads on its own.
+    for (const Row& row : std::vector<Row>{{"hang-up signal", ""}, {"hang-up ignored", "trap '' HUP"}}) {
+        SCOPED_TRACE(row.name);
+        ScratchDirectory scratch;
+        GameLaunch launch;
+        launch.prelude = row.prelude;
+        TmuxSession pane(80, 25, launchScript(launch, scratch));
+        reachCarSelection(pane, scratch);
+        const int pid = gamePid(scratch);
+        pane.hangUp();
+        EXPECT_TRUE(waitUntil([&] { return !processAlive(pid); }, 2.0));
+    }
+}
+
+}  // namespace
+}  // namespace dravenix::e2e

@@ -1,0 +1,269 @@
+#include "tests/e2e/tmux_session.h"
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace dravenix::e2e {
+namespace {
+
+std::string shellQuoted(std::string_view text) {
+    std::string out = "'";
+    for (const char c : text) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+std::string hex(unsigned char byte) {
+    static constexpr std::string_view kDigits = "0123456789abcdef";
+    return {kDigits[byte >> 4], kDigits[byte & 15]};
+}
+
+}  // namespace
+
+CommandResult runCommand(const std::vector<std::string>& argv) {
+    std::vector<char*> pointers;
+    for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+    pointers.push_back(nullptr);
+
+    // Output goes to a file, not a pipe: a tmux server started by the
+    // command keeps the descriptors and would hold a pipe open for ever.
+    char outputPath[] = "/tmp/dravenix-e2e-output-XXXXXX";
+    const int outputFd = ::mkstemp(outputPath);
+    if (outputFd < 0) return {};
+    ::unlink(outputPath);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    CommandResult result;
+    if (spawned != 0) {
+        ::close(outputFd);
+        result.output = "cannot run " + argv[0];
+        return result;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    char buffer[4096];
+    for (off_t offset = 0;;) {
+        const ssize_t count = ::pread(outputFd, buffer, sizeof buffer, offset);
+        if (count <= 0) break;
+        result.output.append(buffer, static_cast<std::size_t>(count));
+        offset += count;
+    }
+    ::close(outputFd);
+    return result;
+}
+
+ScratchDirectory::ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dravenix-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchDirectory::read(std::string_view name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void ScratchDirectory::write(std::string_view name, std::string_view text) const {
+    std::ofstream out(path_ / name, std::ios::binary);
+    out << text;
+}
+
+std::string launchScript(const GameLaunch& launch, const ScratchDirectory& scratch) {
+    std::string environment = launch.term.empty() ? "-u TERM" : "TERM=" + shellQuoted(launch.term);
+    environment += " LC_ALL=" + shellQuoted(launch.lang);
+    std::string script = "cd " + shellQuoted(scratch.path().string()) + "\n";
+    script += "ulimit -c 0\n";
+    script += "stty -g > stty.before\n";
+    script += launch.prelude + "\n";
+    if (launch.waitForGo) script += "while [ ! -e go ]; do sleep 0.02; done\n";
+    script += "env " + environment + " bash -c 'echo $$ > game.pid; exec \"$0\"' " + shellQuoted(DRAVENIX_BINARY) + " " +
+              launch.redirects + "\n";
+    script += "code=$?\n";
+    script += "stty -g > stty.after\n";
+    script += "echo $code > status.part; mv status.part status\n";
+    // The pane lives on, so that what the game left on it can be read as is
+    // (a dead pane gets a notice that scrolls it).
+    script += "exec sleep 600\n";
+    scratch.write("run.sh", script);
+    return "bash " + shellQuoted((scratch / "run.sh").string());
+}
+
+TmuxSession::TmuxSession(int columns, int rows, const std::string& command) {
+    static std::atomic<int> counter{0};
+    socket_ = "dravenix-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const CommandResult started = tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";",
+                                        "set-option", "-g", "status", "off", ";", "new-session", "-d", "-s",
+                                        "game", "-x", std::to_string(columns), "-y", std::to_string(rows), command});
+    running_ = started.status == 0;
+    if (!running_) std::fprintf(stderr, "tmux did not start: %s\n", started.output.c_str());
+}
+
+TmuxSession::~TmuxSession() {
+    if (running_) tmux({"kill-server"});
+}
+
+CommandResult TmuxSession::tmux(std::vector<std::string> arguments) const {
+    // The server and the pane get a terminal type tmux knows, whatever the
+    // caller's environment (CI may have none).
+    std::vector<std::string> argv{"env", "-u", "TMUX", "TERM=xterm-256color", "tmux", "-u", "-L", socket_, "-f", "/dev/null"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runCommand(argv);
+}
+
+void TmuxSession::sendKeys(const std::vector<std::string>& keys) const {
+    std::vector<std::string> arguments{"send-keys", "-t", "game"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    tmux(arguments);
+}
+
+void TmuxSession::sendBytes(std::string_view bytes) const {
+    std::vector<std::string> arguments{"send-keys", "-t", "game", "-H"};
+    for (const char byte : bytes) arguments.push_back(hex(static_cast<unsigned char>(byte)));
+    tmux(arguments);
+}
+
+std::vector<std::string> TmuxSession::rows() const {
+    std::vector<std::string> lines;
+    std::istringstream text(tmux({"capture-pane", "-p", "-t", "game"}).output);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string TmuxSession::rowsWithColours() const { return tmux({"capture-pane", "-p", "-e", "-t", "game"}).output; }
+
+std::string TmuxSession::query(const std::string& format) const {
+    std::string answer = tmux({"display-message", "-p", "-t", "game", format}).output;
+    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
+}
+
+void TmuxSession::resize(int columns, int rows) const {
+    tmux({"resize-window", "-t", "game", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+void TmuxSession::recordOutput(const std::filesystem::path& file) const {
+    tmux({"pipe-pane", "-t", "game", "-o", "cat >> " + shellQuoted(file.string())});
+}
+
+void TmuxSession::hangUp() {
+    if (running_) tmux({"kill-server"});
+    running_ = false;
+}
+
+bool TmuxSession::screenContains(std::string_view text) const {
+    for (const std::string& row : rows())
+        if (row.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool TmuxSession::waitForText(std::string_view text, double seconds) const {
+    return waitUntil([&] { return screenContains(text); }, seconds);
+}
+
+namespace {
+
+void applyGraphicRendition(const std::vector<int>& codes, StyledCell& style) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const int code = codes[i];
+        if (code == 0) style = StyledCell{};
+        else if (code == 1) style.bold = true;
+        else if (code == 22) style.bold = false;
+        else if (code == 7) style.reverse = true;
+        else if (code == 27) style.reverse = false;
+        else if (code >= 30 && code <= 37) style.foreground = code - 30;
+        else if (code == 39) style.foreground = -1;
+        else if (code >= 40 && code <= 47) style.background = code - 40;
+        else if (code == 49) style.background = -1;
+        else if (code >= 90 && code <= 97) style.foreground = code - 90 + 8;
+        else if (code >= 100 && code <= 107) style.background = code - 100 + 8;
+        else if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+            (code == 38 ? style.foreground : style.background) = codes[i + 2];
+            i += 2;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::vector<StyledCell>> styledRows(const std::string& capture) {
+    std::vector<std::vector<StyledCell>> rows(1);
+    StyledCell style;
+    for (std::size_t i = 0; i < capture.size();) {
+        const unsigned char byte = static_cast<unsigned char>(capture[i]);
+        if (byte == '\n') {
+            rows.emplace_back();
+            ++i;
+        } else if (byte == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < capture.size() && (std::isdigit(static_cast<unsigned char>(capture[end])) || capture[end] == ';')) ++end;
+            if (end < capture.size() && capture[end] == 'm') {
+                std::vector<int> codes;
+                std::istringstream parameters(capture.substr(i + 2, end - i - 2));
+                for (std::string code; std::getline(parameters, code, ';');) codes.push_back(code.empty() ? 0 : std::stoi(code));
+                if (codes.empty()) codes.push_back(0);
+                applyGraphicRendition(codes, style);
+            }
+            i = end + 1;
+        } else {
+            const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+            StyledCell cell = style;
+            cell.glyph = capture.substr(i, length);
+            rows.back().push_back(cell);
+            i += length;
+        }
+    }
+    return rows;
+}
+
+bool waitUntil(const std::function<bool()>& condition, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool processAlive(int pid) {
+    if (pid <= 0 || ::kill(pid, 0) != 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    // pid, (name), state: a zombie has ended already.
+    stat >> field >> field >> field;
+    return field != "Z";
+}
+
+}  // namespace dravenix::e2e
