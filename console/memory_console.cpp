@@ -1,5 +1,7 @@
 #include "console/memory_console.h"
 
+#include <algorithm>
+
 namespace dravenix {
 
 MemoryConsole::MemoryConsole(std::uint32_t seed) : seed_(seed), random_(seed) {}
@@ -52,7 +54,9 @@ double MemoryConsole::randomUnit() {
 }
 
 void MemoryConsole::idle(double seconds) {
-    now_ += seconds > 0 ? seconds : 0.001;
+    // At least a millisecond, so that a wait for a deadline always gets there
+    // however the clock's fractions round.
+    now_ += std::max(seconds, 0.001);
     if (idleHook_) idleHook_();
 }
 

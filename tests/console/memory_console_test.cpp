@@ -40,6 +40,14 @@ TEST(MemoryConsoleClock, IdleAdvancesTheClockAndCallsTheHook) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST(MemoryConsoleClock, ATinyIdleStillMovesTheClockLateInARun) {
+    MemoryConsole console;
+    console.advanceClock(7.3);
+    const double before = console.clockSeconds();
+    console.idle(3e-17);
+    EXPECT_GT(console.clockSeconds(), before);
+}
+
 TEST(MemoryConsoleRandom, SameSeedSameSequence) {
     MemoryConsole first(99);
     MemoryConsole second(99);
