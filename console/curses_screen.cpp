@@ -179,6 +179,11 @@ void CursesScreen::leaveForNow() {
     invalidate();
 }
 
+void CursesScreen::reclaim() {
+    reset_prog_mode();
+    invalidate();
+}
+
 void CursesScreen::end() {
     if (ended_) return;
     ended_ = true;

@@ -55,6 +55,9 @@ public:
     // Gives the terminal back for a while (Ctrl-Z); the next present takes
     // it again and redraws everything.
     void leaveForNow();
+    // After the process was stopped from outside (not by leaveForNow): puts
+    // the game's terminal modes back and redraws everything.
+    void reclaim();
     // Gives the terminal back for good; later calls do nothing.
     void end();
 

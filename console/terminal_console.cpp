@@ -53,7 +53,7 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& problem) {
         return nullptr;
     }
     // Before curses starts, so that curses leaves these signals to us.
-    if (!terminal_signals::install(saved, STDIN_FILENO)) {
+    if (!terminal_signals::install(saved, STDIN_FILENO, STDOUT_FILENO)) {
         problem = "the terminal is already in use by this program";
         return nullptr;
     }
@@ -167,13 +167,16 @@ void TerminalConsole::actOnSignals() {
     terminal_signals::Noted noted = terminal_signals::takeNoted();
     if (noted.suspend) {
         suspend();
-        // The continue that woke us is part of the suspend already.
+        // The continue that woke us is part of the suspend already; the
+        // size may have changed while we were stopped.
         noted = terminal_signals::takeNoted();
+        noted.continued = false;
         noted.resized = true;
     }
     if (noted.resized || noted.continued) screen_->updateSize();
-    // Stopped from outside (SIGSTOP), the screen may have been written over.
-    if (noted.continued) screen_->invalidate();
+    // Stopped from outside (SIGSTOP), the shell may have changed the modes
+    // and written over the screen meanwhile.
+    if (noted.continued) screen_->reclaim();
 }
 
 void TerminalConsole::suspend() {

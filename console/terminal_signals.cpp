@@ -22,7 +22,8 @@ constexpr std::size_t kHandledSignals = kEndingSignals.size() + kNotedSignals.si
 struct HandlerState {
     bool installed = false;
     termios savedModes{};
-    int terminalFd = -1;
+    int inputFd = -1;
+    int outputFd = -1;
     std::array<char, 256> restore{};
     volatile std::sig_atomic_t restoreLength = 0;
     int wakeRead = -1;
@@ -48,11 +49,10 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
 
 // Async-signal-safe calls only.
 void onEndingSignal(int signalNumber) {
-    const int fd = state.terminalFd;
     // Output held by Ctrl-S would block the restore below for ever.
-    ::tcflow(fd, TCOON);
-    writeAll(fd, state.restore.data(), static_cast<std::size_t>(state.restoreLength));
-    ::tcsetattr(fd, TCSANOW, &state.savedModes);
+    ::tcflow(state.outputFd, TCOON);
+    writeAll(state.outputFd, state.restore.data(), static_cast<std::size_t>(state.restoreLength));
+    ::tcsetattr(state.inputFd, TCSANOW, &state.savedModes);
     // The signal is blocked while this handler runs; once it returns, the
     // default action ends the process with the status a shell expects.
     std::signal(signalNumber, SIG_DFL);
@@ -85,14 +85,15 @@ void installOne(int signalNumber, void (*handler)(int), int flags) {
 
 }  // namespace
 
-bool install(const termios& savedModes, int terminalFd) {
+bool install(const termios& savedModes, int inputFd, int outputFd) {
     if (state.installed) return false;
     std::array<int, 2> pipeEnds{};
     if (::pipe2(pipeEnds.data(), O_CLOEXEC | O_NONBLOCK) != 0) return false;
     state.wakeRead = pipeEnds[0];
     state.wakeWrite = pipeEnds[1];
     state.savedModes = savedModes;
-    state.terminalFd = terminalFd;
+    state.inputFd = inputFd;
+    state.outputFd = outputFd;
     state.restoreLength = 0;
     state.resized = 0;
     state.suspend = 0;

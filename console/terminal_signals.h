@@ -11,12 +11,13 @@ namespace dravenix::terminal_signals {
 
 // Installs the handlers, or returns false when they are installed already.
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals write the restore
-// output, put back `savedModes` on `terminalFd`, and end the process by the
-// same signal with its default action (so a shell sees 130 for Ctrl-C).
+// output to `outputFd`, put back `savedModes` on `inputFd`, and end the
+// process by the same signal with its default action (so a shell sees 130
+// for Ctrl-C).
 // SIGTSTP, SIGCONT and SIGWINCH are only noted, for the console to act on at
 // its next poll. A signal ignored when the program started stays ignored, as
 // under nohup.
-bool install(const termios& savedModes, int terminalFd);
+bool install(const termios& savedModes, int inputFd, int outputFd);
 // The escape codes that leave the game's screen (attributes off, cursor
 // shown, alternate screen left); at most 255 bytes are kept.
 void setRestoreOutput(std::string_view bytes);

@@ -33,6 +33,7 @@ TEST(Exits, EveryEndRestoresTheTerminalAndReportsTheUsualStatus) {
         int signal;                     // sent to the game alone
         std::string status;
         std::string firstRow;  // the closing text, or the shell's report of the signal
+        bool tooSmall = false;  // ended while the size notice shows
     };
     const std::vector<Row> rows{
         {"Escape", {"Escape"}, 0, "0\n", "Look at that loser crawl to die... I'm sorry people, but that's the end of"},
@@ -40,6 +41,8 @@ TEST(Exits, EveryEndRestoresTheTerminalAndReportsTheUsualStatus) {
         {"SIGTERM", {}, SIGTERM, "143\n", "Terminated"},
         {"SIGHUP", {}, SIGHUP, "129\n", "Hangup"},
         {"SIGQUIT", {}, SIGQUIT, "131\n", "Quit"},
+        {"SIGSEGV, as a crash", {}, SIGSEGV, "139\n", "Segmentation fault"},
+        {"Ctrl-C while too small", {"C-c"}, 0, "130\n", "", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -47,8 +50,11 @@ TEST(Exits, EveryEndRestoresTheTerminalAndReportsTheUsualStatus) {
         GameLaunch launch;
         // The script must outlive the Ctrl-C that the whole group receives.
         launch.prelude = "trap 'true' INT";
-        TmuxSession pane(80, 25, launchScript(launch, scratch));
-        reachCarSelection(pane, scratch);
+        TmuxSession pane(80, row.tooSmall ? 24 : 25, launchScript(launch, scratch));
+        if (row.tooSmall)
+            ASSERT_TRUE(pane.waitForText("The terminal is too small"));
+        else
+            reachCarSelection(pane, scratch);
         if (row.signal != 0)
             ::kill(gamePid(scratch), row.signal);
         else

@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Measures how light the terminal console is on the machine.
+
+Runs the dravenix binary in an 80x25 pseudo-terminal of its own and reports:
+start-up time to the title, processor use and bytes written to the terminal
+per second at the title prompt, the car selection and the race command
+prompt, the length of the automatic pauses while cars move, and how long an
+Escape takes to be recognised. A report, not a pass/fail test.
+
+    scripts/measure_terminal.py [path/to/dravenix] [--seconds N]
+"""
+
+import argparse
+import fcntl
+import os
+import pty
+import select
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+TITLE = b"Press any key to begin"
+CAR_SELECTION = b"BEGIN RACE!"
+COMMAND_PROMPT = b"ENTER COMMAND >"
+CLOSING = b"Look at that loser"
+
+
+class Game:
+    """The game in a pseudo-terminal, with everything it writes timestamped."""
+
+    def __init__(self, binary):
+        master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        environment = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8")
+        environment.pop("ESCDELAY", None)
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(
+            [binary], stdin=slave, stdout=slave, stderr=slave, env=environment,
+            start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        self.master = master
+        self.output = bytearray()
+        self.chunks = []  # (time, byte count)
+
+    def pump(self, seconds):
+        """Reads what the game writes for `seconds`."""
+        until = time.monotonic() + seconds
+        while True:
+            left = until - time.monotonic()
+            if left <= 0:
+                return
+            ready, _, _ = select.select([self.master], [], [], left)
+            if ready:
+                try:
+                    data = os.read(self.master, 65536)
+                except OSError:
+                    return
+                if not data:
+                    return
+                self.chunks.append((time.monotonic(), len(data)))
+                self.output += data
+
+    def wait_for(self, text, seconds=5.0, since=0):
+        """Time at which `text` first appears in the output after offset `since`."""
+        until = time.monotonic() + seconds
+        while time.monotonic() < until:
+            if self.output.find(text, since) >= 0:
+                return time.monotonic()
+            self.pump(0.001)
+        raise RuntimeError("the game never showed %r" % text)
+
+    def send(self, keys):
+        os.write(self.master, keys)
+
+    def cpu_seconds(self):
+        with open("/proc/%d/schedstat" % self.process.pid) as stat:
+            return int(stat.read().split()[0]) / 1e9
+
+    def measure(self, seconds):
+        """CPU percent of one core and bytes per second over `seconds`."""
+        cpu_before, bytes_before, start = self.cpu_seconds(), len(self.output), time.monotonic()
+        self.pump(seconds)
+        elapsed = time.monotonic() - start
+        return (100.0 * (self.cpu_seconds() - cpu_before) / elapsed,
+                (len(self.output) - bytes_before) / elapsed)
+
+    def close(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+        self.process.wait()
+        os.close(self.master)
+
+
+def bursts(chunks, start, end, gap=0.02):
+    """Start times of the bursts of output between two times."""
+    times = []
+    last = None
+    for moment, _ in chunks:
+        if moment < start or moment > end:
+            continue
+        if last is None or moment - last > gap:
+            times.append(moment)
+        last = moment
+    return times
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("binary", nargs="?", default=os.path.join(here, "..", "build", "dravenix"))
+    parser.add_argument("--seconds", type=float, default=5.0)
+    arguments = parser.parse_args()
+    binary = os.path.abspath(arguments.binary)
+    if not os.access(binary, os.X_OK):
+        sys.exit("no game binary at %s (build it, or give its path)" % binary)
+
+    startups = []
+    for _ in range(5):
+        game = Game(binary)
+        startups.append(game.wait_for(TITLE) - game.started)
+        game.close()
+    print("start-up to the title:     median %.1f ms, worst %.1f ms (5 runs)"
+          % (1000 * statistics.median(startups), 1000 * max(startups)))
+
+    game = Game(binary)
+    game.wait_for(TITLE)
+    game.pump(0.5)
+    cpu, rate = game.measure(arguments.seconds)
+    print("title prompt (blinking):   %5.2f %% CPU, %6.0f bytes/s" % (cpu, rate))
+
+    mark = len(game.output)
+    game.send(b"x")
+    game.wait_for(CAR_SELECTION, since=mark)
+    game.pump(0.5)
+    cpu, rate = game.measure(arguments.seconds)
+    print("car selection:             %5.2f %% CPU, %6.0f bytes/s" % (cpu, rate))
+
+    mark = len(game.output)
+    game.send(b"0")
+    game.wait_for(COMMAND_PROMPT, since=mark)
+    game.pump(0.5)
+    cpu, rate = game.measure(arguments.seconds)
+    print("race command prompt:       %5.2f %% CPU, %6.0f bytes/s" % (cpu, rate))
+
+    # A few turns, faster each time: every pass of the moving cars is one
+    # burst of output followed by the automatic pause; a turn ends waiting
+    # for the space bar.
+    pauses = []
+    for command in (b"6", b"6", b"6"):
+        sent = time.monotonic()
+        game.send(command)
+        game.pump(1.5)
+        starts = bursts(game.chunks, sent, time.monotonic())
+        pauses += [later - earlier for earlier, later in zip(starts, starts[1:])]
+        game.send(b" ")
+        game.pump(0.3)
+    if pauses:
+        print("automatic pause:           median %.1f ms, %.1f..%.1f ms (%d pauses)"
+              % (1000 * statistics.median(pauses), 1000 * min(pauses), 1000 * max(pauses), len(pauses)))
+    else:
+        print("automatic pause:           not seen (the moves were refused?)")
+    game.close()
+
+    latencies = []
+    for _ in range(5):
+        game = Game(binary)
+        game.wait_for(TITLE)
+        mark = len(game.output)
+        game.send(b"x")
+        game.wait_for(CAR_SELECTION, since=mark)
+        game.pump(0.2)
+        mark = len(game.output)
+        sent = time.monotonic()
+        game.send(b"\x1b")
+        latencies.append(game.wait_for(CLOSING, since=mark) - sent)
+        game.pump(0.2)
+        game.close()
+    print("Escape to closing text:    median %.1f ms, worst %.1f ms (5 runs)"
+          % (1000 * statistics.median(latencies), 1000 * max(latencies)))
+
+
+if __name__ == "__main__":
+    main()
