@@ -12,6 +12,8 @@
 namespace dravenix::terminal_signals {
 namespace {
 
+// A stack overflow is not caught: that would need an alternate signal stack,
+// and the game has no deep recursion.
 constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::array kNotedSignals{SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t kHandledSignals = kEndingSignals.size() + kNotedSignals.size();
