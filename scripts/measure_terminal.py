@@ -26,6 +26,7 @@ import time
 TITLE = b"Press any key to begin"
 CAR_SELECTION = b"BEGIN RACE!"
 COMMAND_PROMPT = b"ENTER COMMAND >"
+TIPS = b"Tips for New Enforcers!"
 CLOSING = b"Look at that loser"
 
 
@@ -140,6 +141,16 @@ def main():
     print("car selection:             %5.2f %% CPU, %6.0f bytes/s" % (cpu, rate))
 
     mark = len(game.output)
+    game.send(b"t")
+    game.wait_for(TIPS, since=mark)
+    game.pump(0.5)
+    cpu, rate = game.measure(arguments.seconds)
+    print("tips prompt (blinking):    %5.2f %% CPU, %6.0f bytes/s" % (cpu, rate))
+    mark = len(game.output)
+    game.send(b"x")
+    game.wait_for(CAR_SELECTION, since=mark)
+
+    mark = len(game.output)
     game.send(b"0")
     game.wait_for(COMMAND_PROMPT, since=mark)
     game.pump(0.5)
@@ -150,12 +161,17 @@ def main():
     # burst of output followed by the automatic pause; a turn ends waiting
     # for the space bar.
     pauses = []
-    for command in (b"6", b"6", b"6"):
+    for turn, command in enumerate((b"6", b"6", b"6")):
         sent = time.monotonic()
         game.send(command)
+        # Only changed cells are sent, so the message text need not arrive
+        # whole: give the turn time instead of looking for it.
         game.pump(1.5)
         starts = bursts(game.chunks, sent, time.monotonic())
         pauses += [later - earlier for earlier, later in zip(starts, starts[1:])]
+        if turn == 0:
+            cpu, rate = game.measure(arguments.seconds)
+            print("message wait (space bar):  %5.2f %% CPU, %6.0f bytes/s" % (cpu, rate))
         game.send(b" ")
         game.pump(0.3)
     if pauses:
