@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "campaign/closing_text.h"
 #include "campaign/program_flow.h"
@@ -97,20 +100,34 @@ TEST(AutoPlay, ThousandCampaignsKeepEveryInvariantAndReachEveryOutcome) {
     const unsigned firstSeed = single != nullptr ? static_cast<unsigned>(std::atol(single)) : 1u;
     const long count = single != nullptr ? 1 : campaignCount();
 
-    Coverage total;
+    // Campaigns share nothing, so they run on several threads; each result
+    // is kept by its seed and reported in seed order.
+    std::vector<CampaignResult> results(static_cast<std::size_t>(count));
+    std::atomic<long> nextCampaign{0};
+    const auto work = [&] {
+        for (long n = nextCampaign++; n < count; n = nextCampaign++)
+            results[static_cast<std::size_t>(n)] = playCampaign(firstSeed + static_cast<unsigned>(n));
+    };
     const auto began = std::chrono::steady_clock::now();
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+
+    Coverage total;
     for (long n = 0; n < count; ++n) {
         const unsigned seed = firstSeed + static_cast<unsigned>(n);
-        CampaignResult result = playCampaign(seed);
+        const CampaignResult& result = results[static_cast<std::size_t>(n)];
         total.add(result.coverage);
         for (const std::string& violation : result.violations)
             ADD_FAILURE() << "seed " << seed << " (replay with DRAVENIX_AUTOPLAY_SEED=" << seed << "): " << violation;
-        if (HasFailure()) break;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     std::cout << "campaigns " << total.campaigns << ", races " << total.races << ", passes " << total.passes
-              << ", message pages " << total.messagePages << ", " << seconds << " s\n"
+              << ", message pages " << total.messagePages << ", " << seconds << " s on " << threads
+              << " threads\n"
               << "races per track:";
     for (int t = 1; t <= 14; ++t) std::cout << ' ' << total.racesOnTrack[static_cast<std::size_t>(t)];
     std::cout << "\ncomplete " << total.raceComplete << ", wasted " << total.playerWasted << ", three laps with advance "
