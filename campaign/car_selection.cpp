@@ -1,11 +1,11 @@
 #include "campaign/car_selection.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
 #include "campaign/car_status_panel.h"
 #include "console/text_helpers.h"
+#include "console/keys.h"
 #include "race/header_bar.h"
 
 namespace dravenix {
@@ -44,17 +44,6 @@ int keyNumber(std::string_view key) {
     return 0;
 }
 
-bool isLetter(std::string_view key, char upper) {
-    return key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) == upper;
-}
-
-std::string waitForKey(Console& console) {
-    for (;;) {
-        std::string key = console.pollKey();
-        if (!key.empty()) return key;
-    }
-}
-
 }  // namespace
 
 void drawCarSelection(Console& console, const Catalogue& catalogue, const CampaignState& campaign) {
@@ -86,11 +75,11 @@ CarSelectionResult runCarSelection(Console& console, const Catalogue& catalogue,
     for (;;) {
         const std::string key = waitForKey(console);
         const int number = keyNumber(key);
-        if (isLetter(key, 'A')) {
+        if (upperKey(key) == 'A') {
             campaign.autoAdvance = campaign.autoAdvance == 1 ? 0 : 1;
         } else if (key == "0") {
             return CarSelectionResult::StartRace;
-        } else if (isLetter(key, 'T')) {
+        } else if (upperKey(key) == 'T') {
             showTips(console, catalogue, campaign);
         } else if (key == std::string(1, kEscapeKey)) {
             return CarSelectionResult::QuitGame;

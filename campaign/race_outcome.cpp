@@ -1,11 +1,11 @@
 #include "campaign/race_outcome.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 #include <string_view>
 
 #include "console/text_helpers.h"
+#include "console/keys.h"
 
 namespace dravenix {
 
@@ -92,9 +92,7 @@ RaceEndResult offerRetry(GameContext& game, bool advanceOnRefusal) {
     Console& console = game.console;
     centredLine(console, 18, "Spend 20,000 points to try this track again? (y/n)", kYellow);
     for (;;) {
-        const std::string key = console.pollKey();
-        if (key.size() != 1) continue;
-        const char answer = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+        const char answer = upperKey(console.pollKey());
         if (answer == 'Y') {
             game.campaign.score -= kRetryPrice;
             restoreOneGun(game);

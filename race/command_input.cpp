@@ -1,9 +1,9 @@
 #include "race/command_input.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 
+#include "console/keys.h"
 #include "race/weapons.h"
 
 namespace dravenix {
@@ -40,13 +40,6 @@ bool missileReady(const GameContext& game) {
     return race.canFire > 0 && race.targetEnemy > 0 && game.playerMissiles() > 0;
 }
 
-std::string waitForKey(Console& console) {
-    for (;;) {
-        std::string key = console.pollKey();
-        if (!key.empty()) return key;
-    }
-}
-
 }  // namespace
 
 CommandResult readCommand(GameContext& game) {
@@ -55,10 +48,7 @@ CommandResult readCommand(GameContext& game) {
     RaceState& race = game.race;
     for (;;) {
         const std::string key = waitForKey(game.console);
-        // Keys that type nothing (cursor, function keys) come as longer texts.
-        if (key.size() != 1) continue;
-        const char raw = key[0];
-        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
+        const char upper = upperKey(key);
         if (upper >= '1' && upper <= '9') {
             const int command = upper - '0';
             // The panel has already decided which moves are allowed this turn.
@@ -74,7 +64,7 @@ CommandResult readCommand(GameContext& game) {
         } else if (upper == 'M' && missileReady(game)) {
             fireMissile(game);
             return CommandResult::Fired;
-        } else if (raw == kEscapeKey) {
+        } else if (key == std::string(1, kEscapeKey)) {
             return CommandResult::QuitGame;
         }
     }
