@@ -299,10 +299,10 @@ void AutoPlayer::checkInvariants() {
     std::ostringstream out;
     if (campaign.score < 0) out << "score " << campaign.score << " below 0; ";
     for (int car = 1; car <= kCarCount; ++car) {
-        const CarSpec& spec = game_.catalogue.cars[car];
+        const CarSpec& model = game_.catalogue.cars[car];
         const int guns = campaign.gunsInstalled[car];
         const int missiles = campaign.missilesLoaded[car];
-        if (guns < 0 || guns > spec.maxGuns) out << "car " << car << " has " << guns << " guns; ";
+        if (guns < 0 || guns > model.maxGuns) out << "car " << car << " has " << guns << " guns; ";
         if (missiles < 0 || missiles > 3) out << "car " << car << " has " << missiles << " missiles; ";
     }
     if (campaign.carsUnlocked < 3 || campaign.carsUnlocked > 8) out << "carsUnlocked " << campaign.carsUnlocked << "; ";
