@@ -24,6 +24,26 @@ std::string row(const TmuxSession& pane, int number) {
     return static_cast<std::size_t>(number) <= rows.size() ? rows[static_cast<std::size_t>(number - 1)] : "";
 }
 
+// Columns first..last (from 1) of a UTF-8 row, counted in glyphs; the
+// blanks the capture dropped at the end of the row count as spaces.
+std::string columns(const std::string& text, int first, int last) {
+    std::string out;
+    int column = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0xF0) length = 4;
+        else if (lead >= 0xE0) length = 3;
+        else if (lead >= 0xC0) length = 2;
+        ++column;
+        if (column >= first && column <= last) out += text.substr(i, length);
+        i += length;
+    }
+    for (++column; column <= last; ++column)
+        if (column >= first) out += ' ';
+    return out;
+}
+
 bool rowStartsWith(const TmuxSession& pane, int number, const std::string& start) {
     return waitUntil([&] { return row(pane, number).rfind(start, 0) == 0; }, 5.0);
 }
@@ -37,11 +57,12 @@ void expectFreshTrackOneScreen(const TmuxSession& pane) {
     EXPECT_EQ(row(pane, 17), border);
     for (int r : {5, 8, 11, 14}) EXPECT_EQ(row(pane, r), separator) << "row " << r;
     // The start line stands in the fourth window column of every lane but the
-    // player's, where the car covers it.
+    // player's, where the car covers it. (The first three columns show the
+    // end of the loop, where symbols may lie.)
     for (int r : {3, 4, 6, 7, 12, 13, 15, 16})
-        EXPECT_EQ(row(pane, r).substr(0, 20 + 9), std::string(20, ' ') + "\u2584\u2580\u2584") << "row " << r;
-    EXPECT_EQ(row(pane, 9).substr(0, 19 + 7), std::string(19, ' ') + "-\\\u2261B\\");
-    EXPECT_EQ(row(pane, 10).substr(0, 19 + 7), std::string(19, ' ') + "-/\u2261B/");
+        EXPECT_EQ(columns(row(pane, r), 19, 25), "  \u2584\u2580\u2584  ") << "row " << r;
+    EXPECT_EQ(columns(row(pane, 9), 19, 25), " -\\\u2261B\\ ");
+    EXPECT_EQ(columns(row(pane, 10), 19, 25), " -/\u2261B/ ");
 
     EXPECT_EQ(row(pane, 18), "ARMOUR [" + repeated(block, 10) + "]" + std::string(34, ' ') + "ENEMY IN FRONT [" +
                                  repeated(block, 10) + "]");
