@@ -55,7 +55,6 @@ public:
     int droppedOutput() const { return droppedOutput_; }
     // How many times the screen has been cleared: one per race pass.
     long clears() const { return clears_; }
-    void resetDiagnostics() { wrappedGlyphs_ = 0; droppedOutput_ = 0; }
 
 private:
     std::array<Cell, kScreenRows * kScreenColumns> cells_{};
