@@ -46,14 +46,18 @@ int keyNumber(std::string_view key) {
 
 }  // namespace
 
-void drawCarSelection(Console& console, const Catalogue& catalogue, const CampaignState& campaign) {
+void drawScreenHead(Console& console, const Catalogue& catalogue, const CampaignState& campaign,
+                    std::string_view heading) {
     console.setColour(15, 0);
     console.clearScreen();
     drawHeaderBar(console, catalogue, campaign);
-
     console.setColour(11, 0);
     console.moveCursor(4, std::nullopt);
-    printCentred(console, "It's time to choose your Dravenix machine, Enforcer!");
+    printCentred(console, heading);
+}
+
+void drawCarSelection(Console& console, const Catalogue& catalogue, const CampaignState& campaign) {
+    drawScreenHead(console, catalogue, campaign, "It's time to choose your Dravenix machine, Enforcer!");
 
     drawCarList(console, catalogue, campaign);
 

@@ -3,8 +3,6 @@
 
 #include "campaign/blinking_prompt.h"
 #include "campaign/car_selection.h"
-#include "console/text_helpers.h"
-#include "race/header_bar.h"
 
 namespace dravenix {
 namespace {
@@ -30,13 +28,7 @@ constexpr std::array<std::string_view, 15> kTips{
 }  // namespace
 
 void showTips(Console& console, const Catalogue& catalogue, const CampaignState& campaign) {
-    console.setColour(15, 0);
-    console.clearScreen();
-    drawHeaderBar(console, catalogue, campaign);
-
-    console.setColour(11, 0);
-    console.moveCursor(4, std::nullopt);
-    printCentred(console, "Tips for New Enforcers!");
+    drawScreenHead(console, catalogue, campaign, "Tips for New Enforcers!");
 
     console.setColour(7, 0);
     console.moveCursor(7, 1);

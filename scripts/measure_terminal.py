@@ -129,33 +129,25 @@ def main():
 
     game = Game(binary)
     game.wait_for(TITLE)
-    game.pump(0.5)
-    cpu, rate = game.measure(arguments.seconds)
-    print("title prompt (blinking):   %5.2f %% CPU, %6.0f bytes/s" % (cpu, rate))
 
-    mark = len(game.output)
-    game.send(b"x")
-    game.wait_for(CAR_SELECTION, since=mark)
-    game.pump(0.5)
-    cpu, rate = game.measure(arguments.seconds)
-    print("car selection:             %5.2f %% CPU, %6.0f bytes/s" % (cpu, rate))
+    def go_to(key, text):
+        mark = len(game.output)
+        game.send(key)
+        game.wait_for(text, since=mark)
 
-    mark = len(game.output)
-    game.send(b"t")
-    game.wait_for(TIPS, since=mark)
-    game.pump(0.5)
-    cpu, rate = game.measure(arguments.seconds)
-    print("tips prompt (blinking):    %5.2f %% CPU, %6.0f bytes/s" % (cpu, rate))
-    mark = len(game.output)
-    game.send(b"x")
-    game.wait_for(CAR_SELECTION, since=mark)
+    def report(label):
+        game.pump(0.5)
+        cpu, rate = game.measure(arguments.seconds)
+        print("%-26s %5.2f %% CPU, %6.0f bytes/s" % (label + ":", cpu, rate))
 
-    mark = len(game.output)
-    game.send(b"0")
-    game.wait_for(COMMAND_PROMPT, since=mark)
-    game.pump(0.5)
-    cpu, rate = game.measure(arguments.seconds)
-    print("race command prompt:       %5.2f %% CPU, %6.0f bytes/s" % (cpu, rate))
+    report("title prompt (blinking)")
+    go_to(b"x", CAR_SELECTION)
+    report("car selection")
+    go_to(b"t", TIPS)
+    report("tips prompt (blinking)")
+    go_to(b"x", CAR_SELECTION)
+    go_to(b"0", COMMAND_PROMPT)
+    report("race command prompt")
 
     # A few turns, faster each time: every pass of the moving cars is one
     # burst of output followed by the automatic pause; a turn ends waiting
@@ -170,8 +162,7 @@ def main():
         starts = bursts(game.chunks, sent, time.monotonic())
         pauses += [later - earlier for earlier, later in zip(starts, starts[1:])]
         if turn == 0:
-            cpu, rate = game.measure(arguments.seconds)
-            print("message wait (space bar):  %5.2f %% CPU, %6.0f bytes/s" % (cpu, rate))
+            report("message wait (space bar)")
         game.send(b" ")
         game.pump(0.3)
     if pauses:

@@ -82,17 +82,27 @@ void expectFreshTrackOneScreen(const TmuxSession& pane) {
     EXPECT_EQ(row(pane, 25), "ENTER COMMAND >");
 }
 
+// From the title to the first command prompt of track 1, with auto advance
+// switched off first when asked.
+void startRace(const TmuxSession& pane, bool autoAdvanceOff) {
+    ASSERT_TRUE(pane.waitForText("Press any key to begin"));
+    pane.sendKeys({"x"});
+    ASSERT_TRUE(pane.waitForText("(A) - Auto Advance is ON"));
+    if (autoAdvanceOff) {
+        pane.sendKeys({"a"});
+        ASSERT_TRUE(pane.waitForText("(A) - Auto Advance is OFF"));
+    }
+    pane.sendKeys({"0"});
+    ASSERT_TRUE(rowStartsWith(pane, 25, "ENTER COMMAND >"));
+}
+
 const std::string kMoving = "Moving cars... Press Spacebar to Advance...";
 const std::string kComplete = "Movement Complete! Press Spacebar to Advance...";
 
 TEST(Race, TrackOneReadsRightAndATurnAdvancesByItself) {
     ScratchDirectory scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
-    ASSERT_TRUE(pane.waitForText("Press any key to begin"));
-    pane.sendKeys({"x"});
-    ASSERT_TRUE(pane.waitForText("(A) - Auto Advance is ON"));
-    pane.sendKeys({"0"});
-    ASSERT_TRUE(rowStartsWith(pane, 25, "ENTER COMMAND >"));
+    ASSERT_NO_FATAL_FAILURE(startRace(pane, false));
     expectFreshTrackOneScreen(pane);
 
     // The first step's "Moving cars..." goes by itself; the turn's end waits.
@@ -113,13 +123,7 @@ TEST(Race, TrackOneReadsRightAndATurnAdvancesByItself) {
 TEST(Race, WithAutoAdvanceOffEveryStepWaitsForTheSpaceBar) {
     ScratchDirectory scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
-    ASSERT_TRUE(pane.waitForText("Press any key to begin"));
-    pane.sendKeys({"x"});
-    ASSERT_TRUE(pane.waitForText("(A) - Auto Advance is ON"));
-    pane.sendKeys({"a"});
-    ASSERT_TRUE(pane.waitForText("(A) - Auto Advance is OFF"));
-    pane.sendKeys({"0"});
-    ASSERT_TRUE(rowStartsWith(pane, 25, "ENTER COMMAND >"));
+    ASSERT_NO_FATAL_FAILURE(startRace(pane, true));
 
     pane.sendKeys({"6"});
     ASSERT_TRUE(rowStartsWith(pane, 22, kMoving)) << row(pane, 22);
