@@ -5,7 +5,7 @@
 
 #include "campaign/program_flow.h"
 #include "catalogue/catalogue.h"
-#include "console/terminal_console.h"
+#include "terminal/terminal_console.h"
 
 int main() {
     std::string problem;

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/terminal/e2e/tmux_session.h"
 
 namespace dravenix::e2e {
 namespace {

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/key_decoder.h"
+#include "terminal/key_decoder.h"
 #include "console/random_source.h"
 
 namespace dravenix {

@@ -1,4 +1,4 @@
-#include "tests/e2e/tmux_session.h"
+#include "tests/terminal/e2e/tmux_session.h"
 
 #include <atomic>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "console/terminal_signals.h"
+#include "terminal/terminal_signals.h"
 
 #include <array>
 #include <cerrno>

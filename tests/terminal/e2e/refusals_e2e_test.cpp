@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/terminal/e2e/tmux_session.h"
 
 namespace dravenix::e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/colour_map.h"
+#include "terminal/colour_map.h"
 
 #include <array>
 

@@ -8,7 +8,7 @@
 
 #include <termios.h>
 
-#include "console/colour_map.h"
+#include "terminal/colour_map.h"
 #include "console/screen_buffer.h"
 
 struct screen;  // curses' SCREEN

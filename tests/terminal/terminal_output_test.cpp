@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "console/colour_map.h"
+#include "terminal/colour_map.h"
 #include "console/memory_console.h"
 #include "console/screen_text.h"
-#include "console/size_notice.h"
+#include "terminal/size_notice.h"
 
 namespace dravenix {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/terminal_console.h"
+#include "terminal/terminal_console.h"
 
 #include <algorithm>
 #include <array>
@@ -11,10 +11,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/curses_screen.h"
+#include "terminal/curses_screen.h"
 #include "console/screen_text.h"
-#include "console/size_notice.h"
-#include "console/terminal_signals.h"
+#include "terminal/size_notice.h"
+#include "terminal/terminal_signals.h"
 
 namespace dravenix {
 namespace {

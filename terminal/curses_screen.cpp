@@ -1,4 +1,4 @@
-#include "console/curses_screen.h"
+#include "terminal/curses_screen.h"
 
 #include <algorithm>
 #include <clocale>
@@ -14,8 +14,8 @@
 #include <curses.h>
 
 #include "console/glyph_map.h"
-#include "console/size_notice.h"
-#include "console/terminal_type.h"
+#include "terminal/size_notice.h"
+#include "terminal/terminal_type.h"
 
 namespace dravenix {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/size_notice.h"
+#include "terminal/size_notice.h"
 
 #include "console/screen_buffer.h"
 
