@@ -1,0 +1,48 @@
+#pragma once
+// PSF fonts made in memory for the tests, and a scratch folder to write them
+// into (removed afterwards).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dravenix::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// One glyph: its rows as strings of '#' (set) and '.' (clear), and the
+// characters its table entry lists (then, after a sequence mark, one
+// combining sequence when `sequence` is not empty).
+struct TestGlyph {
+    std::vector<std::string> rows;
+    std::vector<char32_t> characters;
+    std::vector<char32_t> sequence;
+};
+
+// A version 1 font: 8 pixels wide, 256 glyphs (the ones given, then blank
+// ones), a Unicode table when `table`.
+Bytes psf1Font(int height, const std::vector<TestGlyph>& glyphs, bool table);
+// A version 2 font of any width, exactly the glyphs given.
+Bytes psf2Font(int width, int height, const std::vector<TestGlyph>& glyphs, bool table);
+
+// A glyph of the given size whose pixel (x, y) is set when (x * 3 + y * 5 +
+// salt) % 7 < 3: distinct glyphs for distinct salts, no row or column blank.
+TestGlyph patternGlyph(int width, int height, int salt, std::vector<char32_t> characters);
+
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string write(std::string_view name, const Bytes& bytes) const;
+    std::string writeGzip(std::string_view name, const Bytes& bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace dravenix::test

@@ -1,0 +1,250 @@
+#include "window/psf_font.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <zlib.h>
+
+namespace dravenix {
+namespace {
+
+constexpr std::array<std::uint8_t, 2> kPsf1Magic{0x36, 0x04};
+constexpr std::array<std::uint8_t, 4> kPsf2Magic{0x72, 0xB5, 0x4A, 0x86};
+constexpr std::size_t kPsf1HeaderSize = 4;
+constexpr std::size_t kPsf2HeaderSize = 32;
+constexpr std::uint8_t kPsf1Mode512 = 0x01;
+constexpr std::uint8_t kPsf1ModeHasTable = 0x02;
+constexpr std::uint8_t kPsf1ModeHasSequences = 0x04;
+constexpr std::uint32_t kPsf2HasTable = 0x01;
+constexpr std::uint16_t kPsf1Separator = 0xFFFF;
+constexpr std::uint16_t kPsf1SequenceStart = 0xFFFE;
+constexpr std::uint8_t kPsf2Separator = 0xFF;
+constexpr std::uint8_t kPsf2SequenceStart = 0xFE;
+// More glyphs than any console font has; a header claiming more is damaged.
+constexpr std::uint32_t kMostGlyphs = 65536;
+// Console fonts are a few kilobytes; anything this large is not one.
+constexpr std::size_t kMostFileBytes = 4 * 1024 * 1024;
+
+std::uint32_t readLittle32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+template <std::size_t N>
+bool startsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, N>& magic) {
+    return bytes.size() >= N && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+// One UTF-8 character from `at` (moved past it), or nothing when the bytes
+// there are not a whole, valid character.
+std::optional<char32_t> decodeUtf8(std::span<const std::uint8_t> bytes, std::size_t& at) {
+    const std::uint8_t lead = bytes[at];
+    int length = 0;
+    char32_t character = 0;
+    if (lead < 0x80) {
+        length = 1;
+        character = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        character = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        character = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        character = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (at + static_cast<std::size_t>(length) > bytes.size()) return std::nullopt;
+    for (int k = 1; k < length; ++k) {
+        const std::uint8_t next = bytes[at + static_cast<std::size_t>(k)];
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        character = character << 6 | (next & 0x3F);
+    }
+    at += static_cast<std::size_t>(length);
+    return character;
+}
+
+}  // namespace
+
+std::optional<PsfFont> PsfFont::parse(std::span<const std::uint8_t> bytes, std::string& problem) {
+    PsfFont font;
+    std::size_t glyphsAt = 0;
+    bool hasTable = false;
+    bool version2 = false;
+    std::uint64_t bytesPerGlyph = 0;
+    if (startsWith(bytes, kPsf1Magic)) {
+        if (bytes.size() < kPsf1HeaderSize) {
+            problem = "the PSF header is cut short";
+            return std::nullopt;
+        }
+        const std::uint8_t mode = bytes[2];
+        font.width_ = 8;
+        font.height_ = bytes[3];
+        font.glyphCount_ = (mode & kPsf1Mode512) != 0 ? 512 : 256;
+        hasTable = (mode & (kPsf1ModeHasTable | kPsf1ModeHasSequences)) != 0;
+        bytesPerGlyph = static_cast<std::uint64_t>(font.height_);
+        glyphsAt = kPsf1HeaderSize;
+    } else if (startsWith(bytes, kPsf2Magic)) {
+        if (bytes.size() < kPsf2HeaderSize) {
+            problem = "the PSF header is cut short";
+            return std::nullopt;
+        }
+        version2 = true;
+        const std::uint32_t headerSize = readLittle32(bytes, 8);
+        const std::uint32_t flags = readLittle32(bytes, 12);
+        const std::uint32_t count = readLittle32(bytes, 16);
+        const std::uint32_t charSize = readLittle32(bytes, 20);
+        const std::uint32_t height = readLittle32(bytes, 24);
+        const std::uint32_t width = readLittle32(bytes, 28);
+        if (headerSize < kPsf2HeaderSize || headerSize > bytes.size()) {
+            problem = "the PSF header gives an impossible header size";
+            return std::nullopt;
+        }
+        if (count == 0 || count > kMostGlyphs) {
+            problem = "the PSF header gives an impossible number of glyphs";
+            return std::nullopt;
+        }
+        if (width == 0 || height == 0 || width > kMostWidth || height > kMostHeight) {
+            problem = "the glyphs are " + std::to_string(width) + "x" + std::to_string(height) +
+                      " pixels; a text cell needs 1 to " + std::to_string(kMostWidth) + " by 1 to " +
+                      std::to_string(kMostHeight);
+            return std::nullopt;
+        }
+        if (charSize != height * ((width + 7) / 8)) {
+            problem = "the PSF header's glyph size does not match its width and height";
+            return std::nullopt;
+        }
+        font.width_ = static_cast<int>(width);
+        font.height_ = static_cast<int>(height);
+        font.glyphCount_ = static_cast<int>(count);
+        hasTable = (flags & kPsf2HasTable) != 0;
+        bytesPerGlyph = charSize;
+        glyphsAt = headerSize;
+    } else {
+        problem = "it is not a PSF font";
+        return std::nullopt;
+    }
+    if (font.height_ == 0 || font.height_ > kMostHeight) {
+        problem = "the glyphs are " + std::to_string(font.height_) + " pixels high; a text cell needs 1 to " +
+                  std::to_string(kMostHeight);
+        return std::nullopt;
+    }
+    font.bytesPerRow_ = (font.width_ + 7) / 8;
+
+    const std::uint64_t glyphBytes = bytesPerGlyph * static_cast<std::uint64_t>(font.glyphCount_);
+    if (glyphsAt + glyphBytes > bytes.size()) {
+        problem = "the glyphs are cut short";
+        return std::nullopt;
+    }
+    const auto glyphsEnd = glyphsAt + static_cast<std::size_t>(glyphBytes);
+    font.bitmaps_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(glyphsAt),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(glyphsEnd));
+    if (!hasTable) return font;
+
+    // The table lists, glyph by glyph, the characters each one shows, then
+    // (after a sequence mark) combining sequences, which a text cell never
+    // needs; a separator ends each glyph's entry.
+    std::size_t at = glyphsEnd;
+    for (int glyph = 0; glyph < font.glyphCount_; ++glyph) {
+        bool inSequences = false;
+        for (;;) {
+            if (version2) {
+                if (at >= bytes.size()) {
+                    problem = "the Unicode table is cut short";
+                    return std::nullopt;
+                }
+                if (bytes[at] == kPsf2Separator) {
+                    ++at;
+                    break;
+                }
+                if (bytes[at] == kPsf2SequenceStart) {
+                    ++at;
+                    inSequences = true;
+                    continue;
+                }
+                const std::optional<char32_t> character = decodeUtf8(bytes, at);
+                if (!character) {
+                    problem = "the Unicode table holds a broken UTF-8 character";
+                    return std::nullopt;
+                }
+                if (!inSequences) font.byCharacter_.try_emplace(*character, glyph);
+            } else {
+                if (at + 2 > bytes.size()) {
+                    problem = "the Unicode table is cut short";
+                    return std::nullopt;
+                }
+                const auto value = static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+                at += 2;
+                if (value == kPsf1Separator) break;
+                if (value == kPsf1SequenceStart) {
+                    inSequences = true;
+                    continue;
+                }
+                if (!inSequences) font.byCharacter_.try_emplace(value, glyph);
+            }
+        }
+    }
+    return font;
+}
+
+std::optional<PsfFont> PsfFont::load(const std::string& path, std::string& problem) {
+    const std::string prefix = "cannot use the font " + path + ": ";
+    errno = 0;
+    // gzread passes plain files through unchanged, so both kinds read alike.
+    const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
+    if (!file) {
+        problem = prefix + (errno != 0 ? std::strerror(errno) : "it cannot be opened");
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, 16384> chunk{};
+    for (;;) {
+        const int count = gzread(file.get(), chunk.data(), static_cast<unsigned>(chunk.size()));
+        if (count < 0) {
+            int code = 0;
+            const char* message = gzerror(file.get(), &code);
+            problem = prefix + (code == Z_ERRNO ? std::strerror(errno) : message);
+            return std::nullopt;
+        }
+        if (count == 0) {
+            // A cut gzip stream ends early without a failed read; only the
+            // state tells.
+            int code = 0;
+            const char* message = gzerror(file.get(), &code);
+            if (code != Z_OK) {
+                problem = prefix + message;
+                return std::nullopt;
+            }
+            break;
+        }
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
+        if (bytes.size() > kMostFileBytes) {
+            problem = prefix + "it is far too large to be a console font";
+            return std::nullopt;
+        }
+    }
+    std::string reason;
+    std::optional<PsfFont> font = parse(bytes, reason);
+    if (!font) problem = prefix + reason;
+    return font;
+}
+
+std::optional<int> PsfFont::glyphFor(char32_t character) const {
+    const auto found = byCharacter_.find(character);
+    if (found == byCharacter_.end()) return std::nullopt;
+    return found->second;
+}
+
+bool PsfFont::pixel(int glyph, int x, int y) const {
+    if (glyph < 0 || glyph >= glyphCount_ || x < 0 || x >= width_ || y < 0 || y >= height_) return false;
+    const std::size_t row = (static_cast<std::size_t>(glyph) * static_cast<std::size_t>(height_) +
+                             static_cast<std::size_t>(y)) * static_cast<std::size_t>(bytesPerRow_);
+    const std::uint8_t byte = bitmaps_[row + static_cast<std::size_t>(x / 8)];
+    return (byte & (0x80 >> (x % 8))) != 0;
+}
+
+}  // namespace dravenix

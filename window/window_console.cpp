@@ -1,0 +1,199 @@
+#include "window/window_console.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include "console/glyph_map.h"
+#include "console/screen_text.h"
+
+namespace dravenix {
+namespace {
+
+constexpr const char* kWindowTitle = "Dravenix";
+// Missing glyphs named in the notice before it says how many more there are.
+constexpr std::size_t kMostNamedGlyphs = 8;
+
+bool localeSpeaksUtf8() {
+    // Asked of a locale of our own, so the program's locale stays as it was.
+    const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr)) return false;
+    const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+    freelocale(locale);
+    return utf8;
+}
+
+std::string missingGlyphsNotice(const std::string& path, const std::vector<unsigned char>& missing) {
+    std::string names;
+    for (std::size_t k = 0; k < missing.size() && k < kMostNamedGlyphs; ++k) {
+        std::array<char, 16> name{};
+        std::snprintf(name.data(), name.size(), "U+%04X", static_cast<unsigned>(unicodeForGlyph(missing[k])));
+        if (!names.empty()) names += ", ";
+        names += name.data();
+    }
+    if (missing.size() > kMostNamedGlyphs) names += " and " + std::to_string(missing.size() - kMostNamedGlyphs) + " more";
+    return "the font " + path + " lacks " + std::to_string(missing.size()) + " of the game's glyphs (" + names +
+           "); they show as hollow boxes";
+}
+
+}  // namespace
+
+WindowConsole::SdlVideo::SdlVideo() {
+    // A turn-based game may sit waiting for a long time; the screen saver
+    // is the desktop's business.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw WindowUnavailable(std::string("no window can be opened (") + SDL_GetError() + ")");
+}
+
+WindowConsole::SdlVideo::~SdlVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+std::unique_ptr<WindowConsole> WindowConsole::open(const WindowSettings& settings, std::string& problem,
+                                                   std::string& notice) {
+    const std::optional<PsfFont> psf = PsfFont::load(settings.fontPath, problem);
+    if (!psf) return nullptr;
+    const CellFont font(*psf);
+    notice = font.missing().empty() ? std::string() : missingGlyphsNotice(settings.fontPath, font.missing());
+    try {
+        return std::make_unique<WindowConsole>(font, settings);
+    } catch (const WindowUnavailable& unavailable) {
+        problem = unavailable.what();
+        return nullptr;
+    }
+}
+
+WindowConsole::WindowConsole(const CellFont& font, const WindowSettings& settings)
+    : picture_(font), seed_(settings.seed) {
+    SDL_Rect usable{0, 0, picture_.width(), picture_.height()};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const int scale = layoutPicture(usable.w, usable.h, picture_.width(), picture_.height()).scale;
+    window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   picture_.width() * scale, picture_.height() * scale, SDL_WINDOW_RESIZABLE));
+    if (!window_) throw WindowUnavailable(std::string("the window cannot be opened (") + SDL_GetError() + ")");
+    SDL_SetWindowMinimumSize(window_.get(), picture_.width(), picture_.height());
+    SDL_StartTextInput();
+    present();
+}
+
+WindowConsole::~WindowConsole() = default;
+
+std::string WindowConsole::pollKey() {
+    service();
+    std::string key = keys_.next();
+    if (key.empty() && waitOnEmptyPoll_) {
+        waitForEvent(kPollWait);
+        service();
+        key = keys_.next();
+    }
+    // Only a poll that follows an empty one waits: a prompt loop polls again
+    // and again, while a timed wait calls idle between its polls.
+    waitOnEmptyPoll_ = key.empty();
+    return key;
+}
+
+void WindowConsole::seedRandom() {
+    if (seed_) {
+        random_.seed(*seed_);
+        return;
+    }
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
+    random_.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
+}
+
+double WindowConsole::randomUnit() { return random_.unit(); }
+
+double WindowConsole::clockSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void WindowConsole::idle(double seconds) {
+    waitOnEmptyPoll_ = false;
+    service();
+    const double until = clockSeconds() + std::max(0.0, seconds);
+    // Events are taken as they come (keys wait in order, a resized window is
+    // drawn again) but do not end the wait.
+    for (double left = seconds; left > 0; left = until - clockSeconds()) {
+        waitForEvent(left);
+        service();
+    }
+}
+
+void WindowConsole::holdLastScreen(std::FILE* out) {
+    const std::string text = screenAsText(screen(), localeSpeaksUtf8());
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fflush(out);
+    // Keys typed before the closing text showed were meant for the game.
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (!handle(event)) return;
+    keys_.clear();
+    present();
+    while (!keys_.hasKey()) {
+        if (SDL_WaitEvent(&event) == 0) return;
+        if (!handle(event)) return;
+        present();
+    }
+}
+
+void WindowConsole::service() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (!handle(event)) throw WindowClosed();
+    present();
+}
+
+bool WindowConsole::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    return false;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                    redrawWhole_ = true;
+                    break;
+                default:
+                    break;
+            }
+            return true;
+        default:
+            if (keys_.take(event) == KeyTranslator::Request::ToggleFullScreen) {
+                const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                redrawWhole_ = true;
+            }
+            return true;
+    }
+}
+
+void WindowConsole::present() {
+    // A window with no surface (minimised on some systems) is drawn whole
+    // once it has one again.
+    SDL_Surface* target = SDL_GetWindowSurface(window_.get());
+    if (target == nullptr) {
+        redrawWhole_ = true;
+        return;
+    }
+    const std::vector<SDL_Rect> changed = picture_.draw(target, screen(), redrawWhole_);
+    redrawWhole_ = false;
+    if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), changed.data(), static_cast<int>(changed.size()));
+}
+
+void WindowConsole::waitForEvent(double seconds) {
+    const int milliseconds = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+}  // namespace dravenix
