@@ -46,6 +46,11 @@ WindowConsole::SdlVideo::SdlVideo() {
     // A turn-based game may sit waiting for a long time; the screen saver
     // is the desktop's business.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The picture is drawn in memory and only changed cells are sent: the
+    // system's own window framebuffer (shared memory on X11) does that best,
+    // and SDL's alternative starts an OpenGL context first (slower to start,
+    // far more memory, and a software one without a graphics card).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowUnavailable(std::string("no window can be opened (") + SDL_GetError() + ")");
 }
