@@ -94,11 +94,12 @@ TEST(ScreenPicture, CellsMatchTheFontInThePaletteAtEveryScaleAndFormat) {
         ASSERT_EQ(changed.size(), 1u);
         EXPECT_EQ(changed[0].w, row.width);
         EXPECT_EQ(changed[0].h, row.height);
-        EXPECT_EQ(test::pictureMismatch(target.get(), screen, font, row.layout), "");
+        const test::Picture shown(target.get());
+        EXPECT_EQ(test::pictureMismatch(shown, screen, font, row.layout), "");
         for (const Placed& placed : kCells) {
             // Glyphs that fill their cell read back as a blank of that colour.
             if (placed.glyph == 219) continue;
-            const std::optional<Cell> read = test::readCell(target.get(), font, layout, placed.row, placed.column);
+            const std::optional<Cell> read = test::readCell(shown, font, layout, placed.row, placed.column);
             ASSERT_TRUE(read) << placed.row << "," << placed.column;
             EXPECT_EQ(*read, (Cell{placed.glyph, static_cast<std::uint8_t>(placed.foreground),
                                    static_cast<std::uint8_t>(placed.background)}))
@@ -136,13 +137,13 @@ TEST(ScreenPicture, OnlyChangedCellsAreDrawnAgain) {
     EXPECT_EQ(changed[1].x, 30 + 79 * cellWidth);
     EXPECT_EQ(changed[1].y, 50 + 24 * cellHeight);
     EXPECT_EQ(changed[1].w, cellWidth);
-    EXPECT_EQ(test::pictureMismatch(target.get(), screen, font, layout), "");
+    EXPECT_EQ(test::pictureMismatch(test::Picture(target.get()), screen, font, layout), "");
     EXPECT_TRUE(picture.draw(target.get(), screen, false).empty());
 
     // Drawn whole again (a resized window), the picture moves with the layout.
     Surface larger = makeSurface(2200, 1250, SDL_PIXELFORMAT_RGB888);
     picture.draw(larger.get(), screen, true);
-    EXPECT_EQ(test::pictureMismatch(larger.get(), screen, font, {3, 20, 25}), "");
+    EXPECT_EQ(test::pictureMismatch(test::Picture(larger.get()), screen, font, {3, 20, 25}), "");
 }
 
 TEST(ScreenPicture, LayoutUsesTheLargestWholeScaleThatFitsCentred) {

@@ -105,7 +105,7 @@ public:
         }
         emptyPolls = 0;
         screens.push_back(screen());
-        mismatches.push_back(test::pictureMismatch(SDL_GetWindowSurface(window()), screen(), *font, {1, 0, 0}));
+        mismatches.push_back(test::pictureMismatch(test::Picture(SDL_GetWindowSurface(window())), screen(), *font, {1, 0, 0}));
         return key;
     }
     const CellFont* font = nullptr;
@@ -194,14 +194,14 @@ TEST_F(WindowConsoleTest, AResizedWindowIsDrawnWholeAtItsNewScale) {
     window.moveCursor(12, 30);
     window.printText("\x10 resized \x11");
     EXPECT_EQ(window.pollKey(), "");
-    EXPECT_EQ(test::pictureMismatch(SDL_GetWindowSurface(window.window()), window.screen(), font, {1, 0, 0}), "");
+    EXPECT_EQ(test::pictureMismatch(test::Picture(SDL_GetWindowSurface(window.window())), window.screen(), font, {1, 0, 0}), "");
 
     SDL_SetWindowSize(window.window(), 1500, 900);
     EXPECT_EQ(window.pollKey(), "");
     SDL_Surface* surface = SDL_GetWindowSurface(window.window());
     ASSERT_EQ(surface->w, 1500);
-    EXPECT_EQ(test::pictureMismatch(surface, window.screen(), font, {2, 30, 50}), "");
-    EXPECT_EQ(test::readRow(surface, font, {2, 30, 50}, 12).substr(29, 11), "\x10 resized \x11");
+    EXPECT_EQ(test::pictureMismatch(test::Picture(surface), window.screen(), font, {2, 30, 50}), "");
+    EXPECT_EQ(test::readRow(test::Picture(surface), font, {2, 30, 50}, 12).substr(29, 11), "\x10 resized \x11");
 }
 
 TEST_F(WindowConsoleTest, TheEndWritesTheTextAndWaitsForAFreshKey) {
