@@ -1,0 +1,133 @@
+// The real binary in a window on Xvfb: from the title to a race by keys
+// typed as X key presses (the keypad with Num Lock off), every cell of the
+// screenshots read back through the font, the closing text in the window
+// and on standard output, and the ways out: a key at the end, the window's
+// close button at any time, a font that cannot be used.
+
+#include <gtest/gtest.h>
+
+#include "tests/window/e2e/x_session.h"
+#include "window/window_console.h"
+
+namespace dravenix::e2e {
+namespace {
+
+// The display is 1920x1080: two pictures fit, not three.
+constexpr PictureLayout kLayout{2, 0, 0};
+
+const CellFont& defaultFont() {
+    static const CellFont font = [] {
+        std::string problem;
+        const std::optional<PsfFont> psf = PsfFont::load(kDefaultFontPath, problem);
+        if (!psf) throw std::runtime_error(problem);
+        return CellFont(*psf);
+    }();
+    return font;
+}
+
+std::string row(const test::Picture& picture, int number) { return test::readRow(picture, defaultFont(), kLayout, number); }
+
+bool rowStartsWith(WindowGame& game, int number, const std::string& start) {
+    return waitUntil([&] { return row(game.screenshot(), number).rfind(start, 0) == 0; }, 10.0);
+}
+
+bool rowContains(WindowGame& game, int number, const std::string& text) {
+    return waitUntil([&] { return row(game.screenshot(), number).find(text) != std::string::npos; }, 10.0);
+}
+
+// Every cell reads as a glyph of the font in two palette colours.
+void expectEveryCellReads(const test::Picture& picture) {
+    ASSERT_EQ(picture.width(), 720 * kLayout.scale);
+    ASSERT_EQ(picture.height(), 400 * kLayout.scale);
+    for (int number = 1; number <= kScreenRows; ++number)
+        EXPECT_EQ(row(picture, number).find('?'), std::string::npos) << "row " << number << ": " << row(picture, number);
+}
+
+std::string padded(std::string text) {
+    text.resize(kScreenColumns, ' ');
+    return text;
+}
+
+TEST(WindowEndToEnd, TitleToARaceAndTheEnd) {
+    XServer server;
+    WindowGame game(server, {"--window"});
+    ASSERT_NE(game.window(), 0u) << game.errors();
+    ASSERT_TRUE(rowContains(game, 25, "Press any key to begin"));
+    expectEveryCellReads(game.screenshot());
+
+    game.press({"x"});
+    ASSERT_TRUE(rowContains(game, 16, "(0) BEGIN RACE!"));
+    game.press({"0"});
+    ASSERT_TRUE(rowStartsWith(game, 25, "ENTER COMMAND >"));
+
+    const test::Picture race = game.screenshot();
+    expectEveryCellReads(race);
+    EXPECT_EQ(row(race, 22), padded("   Lane Up \xC4\xC4\\ [ ] \x18 [8] \x18 [9] /\xC4\xC4 Lane Up" + std::string(20, ' ') +
+                                     "Fire Guns = [G]"));
+    EXPECT_EQ(row(race, 24), padded(" Lane Down \xC4\xC4/ [ ] \x19 [2] \x19 [3] \\\xC4\xC4 Lane Down"));
+    // Four enemies left, shown as green arrows on the blue panel.
+    const std::string lap = row(race, 21);
+    const std::size_t left = lap.find("LEFT [\x10\x10\x10\x10]");
+    ASSERT_NE(left, std::string::npos) << lap;
+    const std::optional<Cell> arrow =
+        test::readCell(race, defaultFont(), kLayout, 21, static_cast<int>(left) + 7);
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(*arrow, (Cell{0x10, 10, 1}));
+
+    // Keypad 6 with Num Lock off: faster, same lane. The first message goes
+    // by itself (auto advance), the turn's end waits for the space bar.
+    game.press({"KP_6"});
+    ASSERT_TRUE(rowStartsWith(game, 22, "Movement Complete! Press Spacebar to Advance..."));
+    EXPECT_EQ(row(game.screenshot(), 19).rfind("SPEED  [\xFE\xFE\xFE\xFE ", 0), 0u) << row(game.screenshot(), 19);
+    game.press({"space"});
+    ASSERT_TRUE(rowStartsWith(game, 25, "ENTER COMMAND >"));
+
+    game.press({"Escape"});
+    const std::string closing[] = {
+        "Look at that loser crawl to die... I'm sorry people, but that's the end of",
+        "the show. Tune in next time to Dravenix when we'll have a REAL Enforcer we can",
+        "be proud of!",
+    };
+    ASSERT_TRUE(rowStartsWith(game, 1, closing[0]));
+    const test::Picture end = game.screenshot();
+    expectEveryCellReads(end);
+    for (int number = 1; number <= 3; ++number) EXPECT_EQ(row(end, number), padded(closing[number - 1]));
+    for (int number = 4; number <= kScreenRows; ++number) EXPECT_EQ(row(end, number), padded("")) << number;
+    ASSERT_TRUE(waitUntil([&] { return !game.output().empty(); }, 5.0));
+    EXPECT_EQ(game.output(), closing[0] + "\n" + closing[1] + "\n" + closing[2] + "\n\n");
+
+    // The closing text stays until a key.
+    EXPECT_EQ(game.waitForExit(0.5), std::nullopt);
+    game.press({"q"});
+    EXPECT_EQ(game.waitForExit(10.0), 0);
+    EXPECT_EQ(game.errors(), "");
+}
+
+TEST(WindowEndToEnd, ClosingTheWindowEndsTheGameAtOnce) {
+    XServer server;
+    WindowGame game(server, {"--window"});
+    ASSERT_NE(game.window(), 0u) << game.errors();
+    ASSERT_TRUE(rowContains(game, 25, "Press any key to begin"));
+    game.press({"x"});
+    ASSERT_TRUE(rowContains(game, 16, "(0) BEGIN RACE!"));
+    game.close();
+    EXPECT_EQ(game.waitForExit(10.0), 0);
+    EXPECT_EQ(game.output(), "");
+    EXPECT_EQ(game.errors(), "");
+}
+
+TEST(WindowEndToEnd, AFontThatCannotBeUsedStopsBeforeAnyWindow) {
+    XServer server;
+    test::ScratchFolder scratch;
+    const std::string font = scratch.write("broken.psf", {0x36, 0x04, 0x02});
+    WindowGame game(server, {"--window", "--font", font});
+    EXPECT_EQ(game.waitForExit(10.0), 1);
+    EXPECT_EQ(game.errors(), "dravenix: cannot use the font " + font + ": the PSF header is cut short\n");
+    EXPECT_EQ(game.output(), "");
+    int status = 0;
+    runTool({"xdotool", "search", "--name", "^Dravenix$"}, &status);
+    EXPECT_NE(status, 0) << "a window was opened";
+}
+
+}  // namespace
+}  // namespace dravenix::e2e
