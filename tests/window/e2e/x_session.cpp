@@ -49,7 +49,7 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
 }
 
 Child::Child(const std::vector<std::string>& argv, const std::filesystem::path& out, const std::filesystem::path& err,
-             int passFd) {
+             int passFd, const std::vector<std::string>& environment) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -57,7 +57,10 @@ Child::Child(const std::vector<std::string>& argv, const std::filesystem::path& 
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
     std::vector<char*> arguments = argumentPointers(argv);
-    const int failed = posix_spawnp(&pid_, arguments[0], &actions, nullptr, arguments.data(), environ);
+    std::vector<std::string> variables(environment);
+    for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
+    std::vector<char*> variablePointers = argumentPointers(variables);
+    const int failed = posix_spawnp(&pid_, arguments[0], &actions, nullptr, arguments.data(), variablePointers.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) throw std::runtime_error("cannot start " + argv[0]);
 }
@@ -148,7 +151,9 @@ std::string runTool(const std::vector<std::string>& argv, int* status) {
 WindowGame::WindowGame(const XServer& server, const std::vector<std::string>& arguments) : server_(server) {
     std::vector<std::string> argv{DRAVENIX_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    game_.emplace(argv, scratch_.path() / "out", scratch_.path() / "err");
+    // Only a sanitizer build reads it.
+    game_.emplace(argv, scratch_.path() / "out", scratch_.path() / "err", -1,
+                  std::vector<std::string>{"LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
 }
 
 unsigned long WindowGame::window() {

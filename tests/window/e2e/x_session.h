@@ -19,12 +19,13 @@ namespace dravenix::e2e {
 // Polls `done` every 50 ms for up to `seconds`.
 bool waitUntil(const std::function<bool()>& done, double seconds);
 
-// A child process with standard input from /dev/null and its output in
-// files; ended with SIGKILL if it is still running at the end.
+// A child process with standard input from /dev/null, its output in files
+// and, besides this process's environment, the variables given ("NAME=value");
+// ended with SIGKILL if it is still running at the end.
 class Child {
 public:
     Child(const std::vector<std::string>& argv, const std::filesystem::path& out, const std::filesystem::path& err,
-          int passFd = -1);
+          int passFd = -1, const std::vector<std::string>& environment = {});
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
