@@ -110,7 +110,7 @@ std::string readRow(const Picture& picture, const CellFont& font, PictureLayout 
     std::string text;
     for (int column = 1; column <= kScreenColumns; ++column) {
         const std::optional<Cell> cell = readCell(picture, font, layout, row, column);
-        text += cell ? static_cast<char>(cell->glyph) : '?';
+        text += cell ? static_cast<char>(cell->glyph) : '\0';
     }
     return text;
 }

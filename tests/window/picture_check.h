@@ -46,7 +46,8 @@ std::string pictureMismatch(const Picture& picture, const ScreenBuffer& screen, 
 // colours. A cell of one colour reads as a space on that colour; with two,
 // black (else the lower colour) is taken for the background first.
 std::optional<Cell> readCell(const Picture& picture, const CellFont& font, PictureLayout layout, int row, int column);
-// The glyphs of a picture's row as bytes, '?' for a cell that reads as none.
+// The glyphs of a picture's row as bytes, 0 for a cell that reads as none
+// (glyph 0 is a blank, which reads as a space).
 std::string readRow(const Picture& picture, const CellFont& font, PictureLayout layout, int row);
 
 }  // namespace dravenix::test

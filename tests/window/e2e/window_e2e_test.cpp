@@ -1,8 +1,8 @@
 // The real binary in a window on Xvfb: from the title to a race by keys
 // typed as X key presses (the keypad with Num Lock off), every cell of the
 // screenshots read back through the font, the closing text in the window
-// and on standard output, and the ways out: a key at the end, the window's
-// close button at any time, a font that cannot be used.
+// and on standard output, a resized window, and the ways out: a key at the
+// end, the window's close button at any time, a font that cannot be used.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,9 @@ const CellFont& defaultFont() {
     return font;
 }
 
-std::string row(const test::Picture& picture, int number) { return test::readRow(picture, defaultFont(), kLayout, number); }
+std::string row(const test::Picture& picture, int number, PictureLayout layout = kLayout) {
+    return test::readRow(picture, defaultFont(), layout, number);
+}
 
 bool rowStartsWith(WindowGame& game, int number, const std::string& start) {
     return waitUntil([&] { return row(game.screenshot(), number).rfind(start, 0) == 0; }, 10.0);
@@ -40,7 +42,7 @@ void expectEveryCellReads(const test::Picture& picture) {
     ASSERT_EQ(picture.width(), 720 * kLayout.scale);
     ASSERT_EQ(picture.height(), 400 * kLayout.scale);
     for (int number = 1; number <= kScreenRows; ++number)
-        EXPECT_EQ(row(picture, number).find('?'), std::string::npos) << "row " << number << ": " << row(picture, number);
+        EXPECT_EQ(row(picture, number).find('\0'), std::string::npos) << "row " << number << ": " << row(picture, number);
 }
 
 std::string padded(std::string text) {
@@ -103,13 +105,28 @@ TEST(WindowEndToEnd, TitleToARaceAndTheEnd) {
     EXPECT_EQ(game.errors(), "");
 }
 
-TEST(WindowEndToEnd, ClosingTheWindowEndsTheGameAtOnce) {
+TEST(WindowEndToEnd, AResizedWindowKeepsAWholeScaleAndClosingItEndsTheGame) {
     XServer server;
     WindowGame game(server, {"--window"});
     ASSERT_NE(game.window(), 0u) << game.errors();
     ASSERT_TRUE(rowContains(game, 25, "Press any key to begin"));
     game.press({"x"});
     ASSERT_TRUE(rowContains(game, 16, "(0) BEGIN RACE!"));
+
+    // Too small for two pictures: one, in the middle, black around.
+    runTool({"xdotool", "windowsize", std::to_string(game.window()), "1000", "600"});
+    const PictureLayout small{1, 140, 100};
+    ASSERT_TRUE(waitUntil([&] { return game.screenshot().width() == 1000; }, 5.0));
+    ASSERT_TRUE(waitUntil([&] { return row(game.screenshot(), 16, small).find("(0) BEGIN RACE!") != std::string::npos; },
+                          5.0));
+    const test::Picture resized = game.screenshot();
+    for (int number = 1; number <= kScreenRows; ++number)
+        EXPECT_EQ(row(resized, number, small).find('\0'), std::string::npos) << number;
+    for (int x = 0; x < 1000; x += 7) {
+        EXPECT_EQ(resized.rgb(x, 99), 0u) << x;
+        EXPECT_EQ(resized.rgb(x, 500), 0u) << x;
+    }
+
     game.close();
     EXPECT_EQ(game.waitForExit(10.0), 0);
     EXPECT_EQ(game.output(), "");
