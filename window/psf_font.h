@@ -1,7 +1,7 @@
 #pragma once
 // Bitmap fonts in the Linux console's PSF format (versions 1 and 2, plain or
-// gzip-compressed), as Debian's console-setup ships them. Nothing here knows
-// about SDL or the game's screen.
+// gzip-compressed), as Debian's console-data and console-setup ship them.
+// Nothing here knows about SDL or the game's screen.
 
 #include <cstdint>
 #include <optional>

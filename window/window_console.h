@@ -46,6 +46,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The IBM VGA font in code page 437 order with a Unicode table, from Debian's
+// console-data. (The VGA fonts of console-setup lack the game's arrows and
+// half blocks, and draw double lines as single ones.)
 inline constexpr const char* kDefaultFontPath = "/usr/share/consolefonts/default8x16.psf.gz";
 
 struct WindowSettings {

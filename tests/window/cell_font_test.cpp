@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "console/glyph_map.h"
 #include "tests/window/font_files.h"
 #include "window/cell_font.h"
@@ -101,6 +103,16 @@ TEST(CellFont, TheDefaultFontHasEveryGlyphTheGameShows) {
     EXPECT_EQ(psf->height(), 16);
     const CellFont cells(*psf);
     EXPECT_TRUE(cells.missing().empty()) << cells.missing().size() << " missing, the first " << int(cells.missing()[0]);
+    // No two of them look alike (a font may draw one character with
+    // another's glyph, as some draw double lines with single ones).
+    std::map<std::vector<std::uint32_t>, int> seen;
+    for (int glyph = 0; glyph < 256; ++glyph) {
+        if (!gameShowsGlyph(static_cast<unsigned char>(glyph))) continue;
+        std::vector<std::uint32_t> rows;
+        for (int y = 0; y < 16; ++y) rows.push_back(cells.rowBits(static_cast<unsigned char>(glyph), y));
+        const auto [first, fresh] = seen.emplace(rows, glyph);
+        EXPECT_TRUE(fresh) << "glyph " << glyph << " looks like glyph " << first->second;
+    }
     // The full block fills its cell, ninth column too; a letter leaves the
     // ninth blank; the space is blank.
     for (int y = 0; y < 16; ++y) {
