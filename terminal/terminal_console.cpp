@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "terminal/curses_screen.h"
+#include "terminal/random_seed.h"
 #include "console/screen_text.h"
 #include "terminal/size_notice.h"
 #include "terminal/terminal_signals.h"
@@ -102,8 +103,8 @@ std::string TerminalConsole::pollKey() {
 
 void TerminalConsole::seedRandom() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
-    random_.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
+    random_.seed(seedFromClock(
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count())));
 }
 
 double TerminalConsole::randomUnit() { return random_.unit(); }
