@@ -115,8 +115,10 @@ std::string launchScript(const GameLaunch& launch, const ScratchDirectory& scrat
     script += "stty -g > stty.after\n";
     script += "echo $code > status.part; mv status.part status\n";
     // The pane lives on, so that what the game left on it can be read as is
-    // (a dead pane gets a notice that scrolls it).
-    script += "exec sleep 600\n";
+    // (a dead pane gets a notice that scrolls it), until its terminal goes.
+    // A read ends then whatever the signals (the prelude may ignore the
+    // hang-up); a sleep would not.
+    script += "exec cat > /dev/null\n";
     scratch.write("run.sh", script);
     return "bash " + shellQuoted((scratch / "run.sh").string());
 }
@@ -128,7 +130,8 @@ TmuxSession::TmuxSession(int columns, int rows, const std::string& command)
                                         "game", "-x", std::to_string(columns), "-y", std::to_string(rows), command});
     running_ = started.status == 0;
     if (running_)
-        serverPid_ = std::atoi(tmux({"display-message", "-p", "#{pid}"}).output.c_str());
+        std::sscanf(tmux({"display-message", "-p", "-t", "game", "#{pid} #{pane_pid}"}).output.c_str(), "%d %d", &serverPid_,
+                    &panePid_);
     else
         std::fprintf(stderr, "tmux did not start: %s\n", started.output.c_str());
 }
@@ -182,8 +185,10 @@ void TmuxSession::hangUp() {
     if (!running_) return;
     running_ = false;
     tmux({"kill-server"});
-    // A server that does not go when asked is not left behind either.
-    if (serverPid_ > 0 && !waitUntil([&] { return !processAlive(serverPid_); }, 5.0)) ::kill(serverPid_, SIGKILL);
+    // Neither the server nor the pane's program may outlive the test, even
+    // when they do not go when asked.
+    for (const int pid : {serverPid_, panePid_})
+        if (pid > 0 && !waitUntil([&] { return !processAlive(pid); }, 5.0)) ::kill(pid, SIGKILL);
 }
 
 bool TmuxSession::screenContains(std::string_view text) const {

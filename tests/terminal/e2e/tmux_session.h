@@ -55,7 +55,8 @@ public:
     // the pane stays after the command ends. The server's socket lies in a
     // scratch directory of its own, so nothing is left in tmux's folder.
     TmuxSession(int columns, int rows, const std::string& command);
-    // Ends the server (and waits until it has gone) and removes its socket.
+    // Ends the server and the pane's program (waiting until they have gone)
+    // and removes the socket.
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -87,6 +88,7 @@ private:
     std::string socket_;
     bool running_ = false;
     int serverPid_ = -1;
+    int panePid_ = -1;
 };
 
 // One cell of a captured pane: its character and the colours tmux recorded
