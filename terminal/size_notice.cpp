@@ -70,22 +70,24 @@ std::vector<std::string> sizeNotice(int columns, int rows) {
     };
 
     const auto width = static_cast<std::size_t>(std::clamp(columns, 1, kWidestLine));
-    bool spaced = true;
-    for (;;) {
+    const auto laidOut = [&](bool spaced) {
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < paragraphs.size(); ++i) {
             for (std::string& line : wrapped(paragraphs[i].text, width)) lines.push_back(std::move(line));
             if (spaced && paragraphs[i].spaceAfter && i + 1 < paragraphs.size()) lines.emplace_back();
         }
-        if (static_cast<int>(lines.size()) <= rows) return lines;
-        // Too tall: first close up the blank lines, then drop paragraphs.
-        if (spaced) {
-            spaced = false;
-            continue;
+        return lines;
+    };
+    // Too tall: first close up the blank lines, then drop a paragraph and
+    // try again.
+    for (;;) {
+        for (const bool spaced : {true, false}) {
+            std::vector<std::string> lines = laidOut(spaced);
+            if (static_cast<int>(lines.size()) <= rows) return lines;
         }
         const auto last = std::max_element(paragraphs.begin(), paragraphs.end(),
                                            [](const Paragraph& a, const Paragraph& b) { return a.dropOrder < b.dropOrder; });
-        if (last->dropOrder == 0) return lines;
+        if (last->dropOrder == 0) return laidOut(false);
         paragraphs.erase(last);
     }
 }
