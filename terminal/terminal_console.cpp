@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "terminal/curses_screen.h"
-#include "terminal/random_seed.h"
+#include "console/random_seed.h"
 #include "console/screen_text.h"
 #include "terminal/size_notice.h"
 #include "terminal/terminal_signals.h"

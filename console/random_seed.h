@@ -1,5 +1,6 @@
 #pragma once
-// The seed of the game's random generator, from the time of day.
+// The seed of the game's random generator, from the time of day; every
+// real console seeds this way.
 
 #include <cstdint>
 

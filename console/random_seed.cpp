@@ -1,4 +1,4 @@
-#include "terminal/random_seed.h"
+#include "console/random_seed.h"
 
 namespace dravenix {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/random_source.h"
-#include "terminal/random_seed.h"
+#include "console/random_seed.h"
 
 namespace dravenix {
 namespace {
