@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Run by CPack after the files are staged and before they are packed: what
 # Debian wants of every package beyond the installed files (a compressed
 # manual page, a changelog in Debian's form, a copyright file).
@@ -30,21 +31,16 @@ file(WRITE "${doc}/changelog"
 compress("${doc}/changelog")
 
 # The licence in Debian's machine-readable form, where MIT is called Expat.
-file(STRINGS "${CPACK_RESOURCE_FILE_LICENSE}" licence_lines)
-list(FILTER licence_lines EXCLUDE REGEX "^(MIT License|Copyright .*)$")
-set(licence_text "")
-set(leading TRUE)
-foreach(line IN LISTS licence_lines)
-  if(leading AND line STREQUAL "")
-    continue()
-  endif()
-  set(leading FALSE)
-  if(line STREQUAL "")
-    string(APPEND licence_text " .\n")
-  else()
-    string(APPEND licence_text " ${line}\n")
-  endif()
-endforeach()
+file(READ "${CPACK_RESOURCE_FILE_LICENSE}" licence)
+string(FIND "${licence}" "Permission is hereby granted" start)
+if(start LESS 0)
+  message(FATAL_ERROR "${CPACK_RESOURCE_FILE_LICENSE} is not the MIT licence this script expects")
+endif()
+string(SUBSTRING "${licence}" ${start} -1 licence_text)
+string(STRIP "${licence_text}" licence_text)
+# Continuation lines start with a blank; an empty one is written " .".
+string(REPLACE "\n\n" "\n.\n" licence_text "${licence_text}")
+string(REPLACE "\n" "\n " licence_text " ${licence_text}")
 string(SUBSTRING "${CPACK_DRAVENIX_RELEASE_DATE}" 0 4 year)
 file(WRITE "${doc}/copyright"
   "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
@@ -52,4 +48,4 @@ file(WRITE "${doc}/copyright"
   "Files: *\n"
   "Copyright: ${year} ${CPACK_PACKAGE_VENDOR}\n"
   "License: Expat\n"
-  "${licence_text}")
+  "${licence_text}\n")
