@@ -9,6 +9,7 @@
 #include <locale.h>
 
 #include "console/glyph_map.h"
+#include "console/random_seed.h"
 #include "console/screen_text.h"
 
 namespace dravenix {
@@ -109,8 +110,8 @@ void WindowConsole::seedRandom() {
         return;
     }
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
-    random_.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
+    random_.seed(seedFromClock(
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count())));
 }
 
 double WindowConsole::randomUnit() { return random_.unit(); }
