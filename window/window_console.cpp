@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <langinfo.h>
@@ -11,6 +12,7 @@
 #include "console/glyph_map.h"
 #include "console/random_seed.h"
 #include "console/screen_text.h"
+#include "window/x11_errors.h"
 
 namespace dravenix {
 namespace {
@@ -52,6 +54,15 @@ WindowConsole::SdlVideo::SdlVideo() {
     // and SDL's alternative starts an OpenGL context first (slower to start,
     // far more memory, and a software one without a graphics card).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before SDL starts: it keeps the handler it finds and puts it back
+    // before its last words with the X server, where the error shows.
+    ignoreEventsSentToGoneWindows();
+    // Left to itself, SDL falls back on drivers that draw into memory only
+    // and would run the game unseen; a player who names a driver gets it.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && *wayland != '\0' ? "x11,wayland,kmsdrm" : "x11,kmsdrm");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowUnavailable(std::string("no window can be opened (") + SDL_GetError() + ")");
 }

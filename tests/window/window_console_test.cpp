@@ -22,20 +22,35 @@ namespace {
 
 constexpr std::uint32_t kSeed = 20261221;
 
+// Sets (or, given nothing, removes) an environment variable for its
+// lifetime, then puts back what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (saved_)
+            ::setenv(name_, saved_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
 // Runs each test with SDL's dummy video driver, which opens windows in
 // memory; the variable is put back as it was afterwards.
 class WindowConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* driver = std::getenv("SDL_VIDEODRIVER")) savedDriver_ = driver;
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    }
-    void TearDown() override {
-        if (savedDriver_)
-            ::setenv("SDL_VIDEODRIVER", savedDriver_->c_str(), 1);
-        else
-            ::unsetenv("SDL_VIDEODRIVER");
-    }
     static CellFont defaultFont() {
         std::string problem;
         const std::optional<PsfFont> font = PsfFont::load(kDefaultFontPath, problem);
@@ -49,7 +64,7 @@ protected:
     }
 
 private:
-    std::optional<std::string> savedDriver_;
+    ScopedVariable driver_{"SDL_VIDEODRIVER", "dummy"};
 };
 
 SDL_Scancode scancodeFor(char key) {
@@ -261,18 +276,14 @@ TEST_F(WindowConsoleTest, OpeningNamesWhatIsWrong) {
 
     settings.fontPath = kDefaultFontPath;
     notice = "unchanged";
-    // An X display that is not there.
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    const std::optional<std::string> display =
-        std::getenv("DISPLAY") != nullptr ? std::optional<std::string>(std::getenv("DISPLAY")) : std::nullopt;
-    ::setenv("DISPLAY", ":999999", 1);
+    // No display at all, and no driver named: SDL's drivers that draw only
+    // into memory are not taken for a window.
+    const ScopedVariable driver("SDL_VIDEODRIVER", std::nullopt);
+    const ScopedVariable display("DISPLAY", ":999999");
+    const ScopedVariable wayland("WAYLAND_DISPLAY", std::nullopt);
     problem.clear();
     EXPECT_EQ(WindowConsole::open(settings, problem, notice), nullptr);
     EXPECT_EQ(problem.rfind("no window can be opened (", 0), 0u) << problem;
-    if (display)
-        ::setenv("DISPLAY", display->c_str(), 1);
-    else
-        ::unsetenv("DISPLAY");
 }
 
 }  // namespace
