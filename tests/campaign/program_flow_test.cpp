@@ -79,6 +79,46 @@ TEST_F(RaceLoop, SlamKillShowsItsMessageBeforeTheRaceCompletes) {
     EXPECT_EQ(player.rowsSeen[2].rfind("RACE COMPLETE!", 0), 0u) << player.rowsSeen[2];
 }
 
+// The last enemy slammed to death in a pass whose sub-step also ends the
+// race another way: the slam's message is shown, then the race is complete.
+TEST_F(RaceLoop, SlamKillOnTheLastCrossingOfTheStartLineCompletesTheRace) {
+    game.grid.clear();
+    game.race.lap = 3;
+    game.race.position = 499;
+    EnemyCar& last = game.enemies[1];
+    last.position = 499;
+    last.lane = 3;
+    last.armour = 3;
+    last.laneDrift = 1;
+    player.keys = {"2", " ", "\x08"};
+    EXPECT_EQ(runRace(game), RaceEndResult::NextRace);
+    ASSERT_EQ(player.rowsSeen.size(), 3u);
+    EXPECT_NE(player.rowsSeen[1].find("| Enemy Vehicle Wasted!"), std::string::npos) << player.rowsSeen[1];
+    EXPECT_EQ(player.rowsSeen[2].rfind("RACE COMPLETE!", 0), 0u) << player.rowsSeen[2];
+    EXPECT_EQ(game.race.lap, 4);
+    EXPECT_EQ(game.campaign.currentTrack, 2);
+    EXPECT_EQ(game.campaign.carsUnlocked, 4);
+}
+
+TEST_F(RaceLoop, SlamKillAndFatalSpikesInOnePassCompleteTheRace) {
+    game.grid.clear();
+    game.race.armour = 1;
+    game.race.position = 100;
+    game.grid.at(101, 3) = code(SymbolKind::Spikes);
+    EnemyCar& last = game.enemies[1];
+    last.position = 100;
+    last.lane = 3;
+    last.armour = 3;
+    last.laneDrift = 1;
+    player.keys = {"2", " ", "\x08"};
+    EXPECT_EQ(runRace(game), RaceEndResult::NextRace);
+    ASSERT_EQ(player.rowsSeen.size(), 3u);
+    EXPECT_NE(player.rowsSeen[1].find("| Enemy Vehicle Wasted!"), std::string::npos) << player.rowsSeen[1];
+    EXPECT_EQ(player.rowsSeen[2].rfind("RACE COMPLETE!", 0), 0u) << player.rowsSeen[2];
+    EXPECT_EQ(game.race.armour, 0);
+    EXPECT_EQ(game.campaign.currentTrack, 2);
+}
+
 TEST(ProgramFlow, EscapeAtTheLastTrackPromptIsNotAWin) {
     struct Case { int carsUnlocked; std::string firstLine; };
     const Case cases[] = {
