@@ -52,15 +52,19 @@ const std::string kPrompt = "Press Backspace to Continue";
 const std::string kRetry = "Spend 20,000 points to try this track again? (y/n)";
 
 // A race in its middle on the given track: lap 2, the selected car's full
-// armour, two enemies alive, the gang's car as the enemies' car.
+// armour, two enemies alive, the gang's car as the enemies' car. The Rako
+// (armour 15) is selected by default; car 1 (armour 10) carries weapons the
+// selected car has not.
 struct Race {
     MemoryConsole console;
     GameContext game{console, gameCatalogue()};
 
-    explicit Race(int track, int selectedCar = 1) {
+    explicit Race(int track, int selectedCar = 2) {
         const Catalogue& catalogue = gameCatalogue();
         game.campaign.currentTrack = track;
         game.campaign.selectedCar = selectedCar;
+        game.campaign.gunsInstalled[1] = 3;
+        game.campaign.missilesLoaded[1] = 2;
         game.race.track = track;
         game.race.enemyCar = catalogue.gangs[catalogue.tracks[track].gang].car;
         game.race.armour = game.playerCar().armour;
