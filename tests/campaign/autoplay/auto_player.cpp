@@ -190,11 +190,12 @@ std::string AutoPlayer::commandKey() {
     return move;
 }
 
-// Play alone hardly ever wastes several enemies in one sub-step, so some races
-// get an ambush: a weakened pack of four or five enemies gathered one cell
-// behind the player, drifting into the lane the player is moving to, slower
-// than them, so that the whole pack rams the player's back in one sub-step
-// and every ram wastes one. That queues more than four messages at once.
+// Play alone hardly ever wastes several enemies in one sub-step, so one race
+// in ten gets an ambush: at a turn the player drives slower than the enemies,
+// a weakened pack of four or five of them is gathered one cell behind the
+// player, drifting into the lane the player moves to. The whole pack rams the
+// player's back in one sub-step and every ram wastes one, which queues more
+// than four messages at once.
 void AutoPlayer::arrangeAmbush(const std::string& move) {
     RaceState& race = game_.race;
     const int key = move[0] - '0';
