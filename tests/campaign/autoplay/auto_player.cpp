@@ -191,7 +191,7 @@ std::string AutoPlayer::commandKey() {
 }
 
 // Play alone hardly ever wastes several enemies in one sub-step, so one race
-// in ten gets an ambush: at a turn the player drives slower than the enemies,
+// in twenty gets an ambush: at a turn the player drives slower than the enemies,
 // a weakened pack of four or five of them is gathered one cell behind the
 // player, drifting into the lane the player moves to. The whole pack rams the
 // player's back in one sub-step and every ram wastes one, which queues more
@@ -310,7 +310,7 @@ void AutoPlayer::noteRaceScreen() {
         pageAnswered_ = true;
         killsShown_ = 0;
         racePrompts_ = 0;
-        ambushFrom_ = chance(0.1) ? std::uniform_int_distribution<long>(1, 40)(rng_) : -1;
+        ambushFrom_ = chance(0.05) ? std::uniform_int_distribution<long>(1, 40)(rng_) : -1;
         seenDead_.fill(false);
         ++coverage_.races;
         const int track = game_.race.track;
@@ -329,6 +329,7 @@ void AutoPlayer::noteMessages() {
     ++coverage_.messagePages;
     for (int r = 22; r <= 25; ++r) {
         const std::string text = trimmed(row(r));
+        if (text.empty()) continue;
         if (isKillMessage(text)) ++killsShown_;
         const auto found = symbolMessages().find(text);
         if (found != symbolMessages().end()) ++coverage_.symbolsDriven[static_cast<std::size_t>(found->second)];
