@@ -109,9 +109,12 @@ RaceEndResult raceComplete(GameContext& game) {
 
     if (game.race.track <= kLastUnlockingTrack) {
         ++campaign.carsUnlocked;
+        // Cars unlock in list order, so name the one that just became
+        // selectable: after a track passed on points it is not the gang's.
+        const CarSpec& unlocked = game.catalogue.cars[campaign.carsUnlocked];
         centredLine(console, 8,
                     "Congratulations! You are now able to drive their " +
-                        std::string(withoutTrailingBlanks(game.enemyCarSpec().name)) + " cars!",
+                        std::string(withoutTrailingBlanks(unlocked.name)) + " cars!",
                     kYellow);
     }
 
@@ -170,8 +173,10 @@ RaceEndResult survivorsAfterThreeLaps(GameContext& game) {
 
 RaceEndResult checkRaceEnd(GameContext& game) {
     const RaceState& race = game.race;
-    // A slam kill must be seen on the race screen before the race can be won.
-    if (race.enemiesLeft <= 0 && race.slamKillPending == 0) return raceComplete(game);
+    // A wasted gang outranks the player's armour and the lap, but the last
+    // slam kill must be seen on the race screen first: until then no ending
+    // is chosen, and the next pass completes the race.
+    if (race.enemiesLeft <= 0) return race.slamKillPending == 0 ? raceComplete(game) : RaceEndResult::RaceGoesOn;
     if (race.armour <= 0) return playerWasted(game);
     if (race.lap > kLaps) return survivorsAfterThreeLaps(game);
     return RaceEndResult::RaceGoesOn;

@@ -41,10 +41,14 @@ std::string MemoryConsole::pollKey() {
 }
 
 // Deterministic on purpose: a replay must give the same game every time.
-void MemoryConsole::seedRandom() { random_.seed(seed_); }
+void MemoryConsole::seedRandom() {
+    random_.seed(seed_);
+    ++seedCount_;
+}
 
 double MemoryConsole::randomUnit() {
     ++randomDraws_;
+    if (seedCount_ == 0) ++drawsBeforeSeed_;
     if (!randomScript_.empty()) {
         const double value = randomScript_.front();
         randomScript_.pop_front();

@@ -47,6 +47,10 @@ public:
     static double unitFor(int result, int lo, int hi);
     std::size_t scriptedRandomLeft() const { return randomScript_.size(); }
     long randomDraws() const { return randomDraws_; }
+    // How often the game seeded the generator, and the draws it made before
+    // the first seed (a game that forgets to seed plays the same every time).
+    int seedCount() const { return seedCount_; }
+    long drawsBeforeSeed() const { return drawsBeforeSeed_; }
 
     void advanceClock(double seconds) { now_ += seconds; }
     long pollCount() const { return pollCount_; }
@@ -74,6 +78,8 @@ private:
     long emptyPolls_ = 0;
     long emptyPollLimit_ = 100000;
     long randomDraws_ = 0;
+    int seedCount_ = 0;
+    long drawsBeforeSeed_ = 0;
 };
 
 }  // namespace dravenix

@@ -44,6 +44,10 @@ protected:
         console.setEmptyPollLimit(1000);
         console.setKeySource([this] { return player.next(); });
         game.campaign.autoAdvance = 0;  // every showing waits for space
+        // The Tevo (weight 3: a slam takes 5) while car 1 carries other weapons.
+        game.campaign.selectedCar = 3;
+        game.campaign.gunsInstalled[1] = 3;
+        game.campaign.missilesLoaded[1] = 3;
         setUpRace(game);
         // One enemy left in the race, the others wasted before.
         for (int i = 2; i <= game.race.enemyCount; ++i) game.enemies[i].alive = 0;
@@ -69,7 +73,7 @@ TEST_F(RaceLoop, SlamKillShowsItsMessageBeforeTheRaceCompletes) {
     EnemyCar& last = game.enemies[1];
     last.position = 0;
     last.lane = 3;
-    last.armour = 1;
+    last.armour = 5;
     last.laneDrift = 1;  // already weaving upward: it crosses into the player's old lane
     player.keys = {"2", " ", "\x08"};
     EXPECT_EQ(runRace(game), RaceEndResult::NextRace);
@@ -77,6 +81,56 @@ TEST_F(RaceLoop, SlamKillShowsItsMessageBeforeTheRaceCompletes) {
     EXPECT_NE(player.rowsSeen[1].find("| Enemy Vehicle Wasted!"), std::string::npos) << player.rowsSeen[1];
     EXPECT_EQ(player.rowsSeen[1].rfind("RACE COMPLETE!", 0), std::string::npos);
     EXPECT_EQ(player.rowsSeen[2].rfind("RACE COMPLETE!", 0), 0u) << player.rowsSeen[2];
+}
+
+// The last enemy slammed to death in a pass whose sub-step also ends the
+// race another way: the slam's message is shown, then the race is complete.
+TEST_F(RaceLoop, SlamKillOnTheLastCrossingOfTheStartLineCompletesTheRace) {
+    game.grid.clear();
+    game.race.lap = 3;
+    game.race.position = 499;
+    EnemyCar& last = game.enemies[1];
+    last.position = 499;
+    last.lane = 3;
+    last.armour = 5;
+    last.laneDrift = 1;
+    player.keys = {"2", " ", "\x08"};
+    EXPECT_EQ(runRace(game), RaceEndResult::NextRace);
+    ASSERT_EQ(player.rowsSeen.size(), 3u);
+    EXPECT_NE(player.rowsSeen[1].find("| Enemy Vehicle Wasted!"), std::string::npos) << player.rowsSeen[1];
+    EXPECT_EQ(player.rowsSeen[2].rfind("RACE COMPLETE!", 0), 0u) << player.rowsSeen[2];
+    EXPECT_EQ(game.race.lap, 4);
+    EXPECT_EQ(game.campaign.currentTrack, 2);
+    EXPECT_EQ(game.campaign.carsUnlocked, 4);
+}
+
+TEST_F(RaceLoop, SlamKillAndFatalSpikesInOnePassCompleteTheRace) {
+    game.grid.clear();
+    game.race.armour = 1;
+    game.race.position = 100;
+    game.grid.at(101, 3) = code(SymbolKind::Spikes);
+    EnemyCar& last = game.enemies[1];
+    last.position = 100;
+    last.lane = 3;
+    last.armour = 5;
+    last.laneDrift = 1;
+    player.keys = {"2", " ", "\x08"};
+    EXPECT_EQ(runRace(game), RaceEndResult::NextRace);
+    ASSERT_EQ(player.rowsSeen.size(), 3u);
+    EXPECT_NE(player.rowsSeen[1].find("| Enemy Vehicle Wasted!"), std::string::npos) << player.rowsSeen[1];
+    EXPECT_EQ(player.rowsSeen[2].rfind("RACE COMPLETE!", 0), 0u) << player.rowsSeen[2];
+    EXPECT_EQ(game.race.armour, 0);
+    EXPECT_EQ(game.campaign.currentTrack, 2);
+}
+
+TEST(ProgramFlow, SeedsTheGeneratorOnceBeforeAnyDraw) {
+    MemoryConsole console(3);
+    GameContext game(console, gameCatalogue());
+    console.typeKeys("x0\x1b");  // past the title, into a race, out at its prompt
+    runProgram(game);
+    EXPECT_GT(console.randomDraws(), 0);
+    EXPECT_EQ(console.drawsBeforeSeed(), 0);
+    EXPECT_EQ(console.seedCount(), 1);
 }
 
 TEST(ProgramFlow, EscapeAtTheLastTrackPromptIsNotAWin) {

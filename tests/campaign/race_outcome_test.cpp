@@ -52,15 +52,19 @@ const std::string kPrompt = "Press Backspace to Continue";
 const std::string kRetry = "Spend 20,000 points to try this track again? (y/n)";
 
 // A race in its middle on the given track: lap 2, the selected car's full
-// armour, two enemies alive, the gang's car as the enemies' car.
+// armour, two enemies alive, the gang's car as the enemies' car. The Rako
+// (armour 15) is selected by default; car 1 (armour 10) carries weapons the
+// selected car has not.
 struct Race {
     MemoryConsole console;
     GameContext game{console, gameCatalogue()};
 
-    explicit Race(int track, int selectedCar = 1) {
+    explicit Race(int track, int selectedCar = 2) {
         const Catalogue& catalogue = gameCatalogue();
         game.campaign.currentTrack = track;
         game.campaign.selectedCar = selectedCar;
+        game.campaign.gunsInstalled[1] = 3;
+        game.campaign.missilesLoaded[1] = 2;
         game.race.track = track;
         game.race.enemyCar = catalogue.gangs[catalogue.tracks[track].gang].car;
         game.race.armour = game.playerCar().armour;
@@ -86,8 +90,11 @@ TEST(RaceOutcome, EndingIsChosenInOrderCompleteWastedThreeLaps) {
         {"gang wasted while wasted too", 0, 0, 0, 2, "The Cobras have all been wasted!"},
         {"gang wasted after three laps", 0, 0, 5, 4, "The Cobras have all been wasted!"},
         {"slam kill not yet shown", 0, 1, 5, 2, nullptr},
-        {"slam kill pending, player wasted", 0, 1, 0, 2, "The Cobras have wasted you!"},
-        {"slam kill pending, three laps", 0, 1, 5, 4, "The Cobras are still alive after 3 laps!"},
+        // Until the last slam kill has been seen nothing ends the race: not
+        // the player's armour, not the laps (the next pass completes it).
+        {"slam kill pending, player wasted", 0, 1, 0, 2, nullptr},
+        {"slam kill pending, three laps", 0, 1, 5, 4, nullptr},
+        {"slam kill pending, wasted after three laps", 0, 1, -3, 4, nullptr},
         {"player wasted", 3, 0, 0, 2, "The Cobras have wasted you!"},
         {"player below zero after three laps", 3, 0, -2, 4, "The Cobras have wasted you!"},
         {"three laps", 3, 0, 1, 4, "The Cobras are still alive after 3 laps!"},
@@ -119,6 +126,7 @@ TEST(RaceOutcome, CompletingTrackThreeInLapOneUntouchedAndUnarmedEarnsEverything
     Race race(3, 2);
     MemoryConsole& console = race.console;
     GameContext& game = race.game;
+    game.campaign.carsUnlocked = 5;  // tracks 1 and 2 were won
     game.campaign.score = 4321;
     game.race.lap = 1;
     game.race.enemiesLeft = 0;
@@ -151,7 +159,7 @@ TEST(RaceOutcome, CompletingTrackThreeInLapOneUntouchedAndUnarmedEarnsEverything
     expectTextColour(console, 15, "Current Score = 10321", 7);
 
     EXPECT_EQ(game.campaign.score, 4321 + 6000);
-    EXPECT_EQ(game.campaign.carsUnlocked, 4);
+    EXPECT_EQ(game.campaign.carsUnlocked, 6);
     EXPECT_EQ(game.campaign.currentTrack, 4);
     EXPECT_EQ(game.playerGuns(), 1);
     EXPECT_EQ(game.playerMissiles(), 0);
@@ -200,7 +208,7 @@ TEST(RaceOutcome, EachBonusIsEarnedOnItsOwn) {
     }
 }
 
-TEST(RaceOutcome, OnlyTheFirstFiveTracksUnlockAndTheLineNamesTheBeatenGangsCar) {
+TEST(RaceOutcome, OnlyTheFirstFiveTracksUnlockAndTheLineNamesTheCarThatBecameSelectable) {
     struct Case {
         int track;
         int carsUnlockedBefore;
@@ -210,8 +218,10 @@ TEST(RaceOutcome, OnlyTheFirstFiveTracksUnlockAndTheLineNamesTheBeatenGangsCar) 
     const Case cases[] = {
         {1, 3, 4, "Congratulations! You are now able to drive their Varek cars!"},
         {2, 4, 5, "Congratulations! You are now able to drive their Ilsen cars!"},
-        // Track 2 was passed on points: car 5 becomes selectable, the line names car 6.
-        {3, 4, 5, "Congratulations! You are now able to drive their Brodix cars!"},
+        // Track 1 won, track 2 passed on points, track 3 won: car 5 becomes
+        // selectable, not the Steel Bolts' car 6.
+        {3, 4, 5, "Congratulations! You are now able to drive their Ilsen cars!"},
+        {5, 5, 6, "Congratulations! You are now able to drive their Brodix cars!"},
         {5, 7, 8, "Congratulations! You are now able to drive their Corvia cars!"},
         {6, 8, 8, nullptr},
         {13, 5, 5, nullptr},

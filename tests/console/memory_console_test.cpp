@@ -56,6 +56,18 @@ TEST(MemoryConsoleRandom, SameSeedSameSequence) {
     for (int i = 0; i < 50; ++i) EXPECT_EQ(first.randomUnit(), second.randomUnit());
 }
 
+TEST(MemoryConsoleRandom, NotesDrawsBeforeTheFirstSeed) {
+    MemoryConsole console(7);
+    console.scriptRandom({0.5});
+    console.randomUnit();
+    console.randomUnit();
+    console.seedRandom();
+    console.randomUnit();
+    EXPECT_EQ(console.drawsBeforeSeed(), 2);
+    EXPECT_EQ(console.seedCount(), 1);
+    EXPECT_EQ(console.randomDraws(), 3);
+}
+
 TEST(MemoryConsoleRandom, ScriptedValuesComeFirst) {
     MemoryConsole console;
     console.scriptRandom({0.25, 0.5});

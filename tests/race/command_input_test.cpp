@@ -115,7 +115,8 @@ TEST(ReadCommand, WeaponKeysNeedTheirConditions) {
         EXPECT_EQ(rig.game.race.canFire, fired ? 0 : row.canFire);
         const bool missile = fired && (row.key == "M" || row.key == "m");
         EXPECT_EQ(rig.game.playerMissiles(), row.missiles - (missile ? 1 : 0));
-        EXPECT_EQ(rig.game.race.energy, fired && !missile ? std::max(row.energy - 3 * row.guns, 0) : row.energy);
+        // Each of the Brodix's shots costs its attack, 1.
+        EXPECT_EQ(rig.game.race.energy, fired && !missile ? std::max(row.energy - row.guns, 0) : row.energy);
     }
 }
 

@@ -11,9 +11,17 @@
 namespace dravenix {
 namespace {
 
+// The Xylon selected while car 1 carries three guns and three missiles: the
+// panel must offer the selected car's weapons.
 struct CommandPanel : ::testing::Test {
     MemoryConsole console;
     GameContext game{console, gameCatalogue()};
+
+    void SetUp() override {
+        game.campaign.selectedCar = 7;
+        game.campaign.gunsInstalled[1] = 3;
+        game.campaign.missilesLoaded[1] = 3;
+    }
 };
 
 TEST_F(CommandPanel, RefusedCommandsAreBlankedAndLeftOutOfTheKeys) {

@@ -80,17 +80,17 @@ TEST(EnemyFire, HitsOnlyFromOneToThreeCellsBehindWithinOneLane) {
         int alive;
         int damage;
     };
-    // The Ravagers' car attacks for 3.
+    // The enemies' car attacks for 2 (the player's for 1).
     const Row rows[] = {
-        {"one behind, next lane", 100, 2, 99, 3, 0, 1, 3},
-        {"two behind, same lane", 100, 2, 98, 2, 0, 1, 3},
-        {"three behind, lane above", 100, 2, 97, 1, 0, 1, 3},
+        {"one behind, next lane", 100, 2, 99, 3, 0, 1, 2},
+        {"two behind, same lane", 100, 2, 98, 2, 0, 1, 2},
+        {"three behind, lane above", 100, 2, 97, 1, 0, 1, 2},
         {"four behind", 100, 2, 96, 2, 0, 1, 0},
         {"level", 100, 2, 100, 2, 0, 1, 0},
         {"one ahead", 100, 2, 101, 2, 0, 1, 0},
         {"two lanes away", 100, 2, 99, 0, 0, 1, 0},
-        {"behind across the start line", 1, 2, 499, 2, 0, 1, 3},
-        {"three behind across the start line", 0, 4, 497, 3, 0, 1, 3},
+        {"behind across the start line", 1, 2, 499, 2, 0, 1, 2},
+        {"three behind across the start line", 0, 4, 497, 3, 0, 1, 2},
         {"ahead across the start line", 498, 2, 0, 2, 0, 1, 0},
         {"shields up", 100, 2, 99, 2, 1, 1, 0},
         {"wasted enemy", 100, 2, 99, 2, 0, 0, 0},
@@ -103,7 +103,7 @@ TEST(EnemyFire, HitsOnlyFromOneToThreeCellsBehindWithinOneLane) {
         rig.game.race.shieldTurns = row.shieldTurns;
         rig.placeEnemy(5, row.enemyPosition, row.enemyLane).alive = row.alive;
         enemyFire(rig.game);
-        EXPECT_EQ(rig.game.race.armour, 10 - row.damage);
+        EXPECT_EQ(rig.game.race.armour, 20 - row.damage);
         EXPECT_TRUE(rig.messages().empty());
     }
 }
@@ -116,7 +116,7 @@ TEST(EnemyFire, EveryEnemyInTheZoneHits) {
     rig.placeEnemy(7, 97, 3);
     rig.placeEnemy(2, 99, 4);  // two lanes away
     enemyFire(rig.game);
-    EXPECT_EQ(rig.game.race.armour, -4);
+    EXPECT_EQ(rig.game.race.armour, -1);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST(TurnMovement, SideSlamsBeforeTheMovement) {
         int enemyPosition;
         int enemyLane;
         int enemyDrift;
-        int enemyArmour;  // full is 10
+        int enemyArmour;  // full is 15
         int alive;
         int draw;  // randomInt(1, 2) for a drift that starts, 0 for none
         bool slam;
@@ -103,19 +103,19 @@ TEST(TurnMovement, SideSlamsBeforeTheMovement) {
     };
     const Row rows[] = {
         // The slam's damage makes the enemy drift only from the next turn on.
-        {"steer into a level enemy", 1, 2, 100, 2, 0, 10, 1, 0, true, 2, 0},
-        {"keep the lane of a level enemy", 2, 2, 100, 2, 0, 10, 1, 0, true, 2, 0},
-        {"drifting enemy moves into the player's lane", 2, 2, 100, 1, 2, 10, 1, 0, true, 2, 2},
-        {"the two cars swap lanes", 1, 2, 100, 2, 1, 10, 1, 0, true, 1, 1},
-        {"enemy drifts away from the lane steered into", 1, 2, 100, 2, 2, 10, 1, 0, false, 3, 2},
-        {"enemy damaged earlier starts drifting into the lane", 2, 2, 100, 3, 0, 9, 1, 1, true, 2, 1},
-        {"level two lanes away", 2, 2, 100, 0, 0, 10, 1, 0, false, 0, 0},
-        {"one cell ahead in the lane steered into", 1, 2, 101, 2, 0, 10, 1, 0, false, 2, 0},
-        {"wasted enemy", 1, 2, 100, 2, 0, 10, 0, 0, false, 2, 0},
+        {"steer into a level enemy", 1, 2, 100, 2, 0, 15, 1, 0, true, 2, 0},
+        {"keep the lane of a level enemy", 2, 2, 100, 2, 0, 15, 1, 0, true, 2, 0},
+        {"drifting enemy moves into the player's lane", 2, 2, 100, 1, 2, 15, 1, 0, true, 2, 2},
+        {"the two cars swap lanes", 1, 2, 100, 2, 1, 15, 1, 0, true, 1, 1},
+        {"enemy drifts away from the lane steered into", 1, 2, 100, 2, 2, 15, 1, 0, false, 3, 2},
+        {"enemy damaged earlier starts drifting into the lane", 2, 2, 100, 3, 0, 14, 1, 1, true, 2, 1},
+        {"level two lanes away", 2, 2, 100, 0, 0, 15, 1, 0, false, 0, 0},
+        {"one cell ahead in the lane steered into", 1, 2, 101, 2, 0, 15, 1, 0, false, 2, 0},
+        {"wasted enemy", 1, 2, 100, 2, 0, 15, 0, 0, false, 2, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        RaceRig rig;  // player weight 1: a slam takes 3
+        RaceRig rig;  // player weight 3: a slam takes 5
         rig.game.race.speed = 7;
         rig.game.race.laneAtCommand = row.laneAtCommand;
         rig.game.race.lane = row.lane;
@@ -135,7 +135,7 @@ TEST(TurnMovement, SideSlamsBeforeTheMovement) {
         EXPECT_EQ(rig.console.scriptedRandomLeft(), 0U);
         if (row.slam) {
             EXPECT_EQ(enemy.position, row.enemyPosition + 1);
-            EXPECT_EQ(enemy.armour, row.enemyArmour - 3);
+            EXPECT_EQ(enemy.armour, row.enemyArmour - 5);
             EXPECT_EQ(rig.game.race.speed, 4);
             EXPECT_EQ(rig.game.race.playerStepsLeft, 4);
             EXPECT_EQ(rig.game.campaign.score, 400);
@@ -187,25 +187,28 @@ TEST(TurnMovement, RamsAfterASubStepInWhichOneSideMovedAlone) {
         int score;
         std::vector<std::string> messages;
     };
-    // enemySpeed 6 and speed 3; the player's car weighs 1, the enemies' 2.
+    // enemySpeed 6 and speed 3; the player's car weighs 3 (armour 20), the
+    // enemies' 4 (armour 15).
     const std::string wasted = "Enemy Vehicle Wasted!";
     const Row rows[] = {
-        {"player rams an enemy's back and stops", 2, 0, 0, 100, 101, 2, 10,  //
-         101, 1, 102, 4, 6, 10, 0, 0, {kComplete}},
-        {"shields take the ram's damage", 2, 0, 2, 100, 101, 2, 10,  //
-         101, 1, 102, 4, 10, 10, 0, 0, {kComplete}},
-        {"player rams across the start line", 1, 0, 0, 499, 0, 2, 10,  //
-         0, 2, 1, 4, 6, 10, 0, 0, {kComplete}},
-        {"enemy rams the player's back and shoves it on", 0, 3, 0, 100, 99, 2, 10,  //
-         100, 1, 99, 7, 10, 7, 3, 400, {kMoving}},
-        {"enemy ram that wastes the enemy", 0, 3, 0, 100, 99, 2, 3,  //
-         100, 1, 99, 7, 10, 0, 3, 1400, {wasted, kMoving}},
-        {"enemy rams across the start line", 0, 1, 0, 0, 499, 2, 10,  //
-         0, 1, 499, 7, 10, 7, 1, 400, {kMoving}},
-        {"both moved: level cars do not ram", 2, 2, 0, 100, 100, 2, 10,  //
-         101, 1, 101, 3, 10, 10, 1, 0, {kMoving}},
-        {"enemy reaches the player's position in the next lane", 0, 2, 0, 100, 99, 3, 10,  //
-         100, 1, 100, 3, 10, 10, 0, 0, {kMoving}},
+        {"player rams an enemy's back and stops", 2, 0, 0, 100, 101, 2, 15,  //
+         101, 1, 102, 4, 14, 15, 0, 0, {kComplete}},
+        {"shields take the ram's damage", 2, 0, 2, 100, 101, 2, 15,  //
+         101, 1, 102, 4, 20, 15, 0, 0, {kComplete}},
+        {"player rams across the start line", 1, 0, 0, 499, 0, 2, 15,  //
+         0, 2, 1, 4, 14, 15, 0, 0, {kComplete}},
+        {"enemy rams the player's back and shoves it on", 0, 3, 0, 100, 99, 2, 15,  //
+         100, 1, 99, 7, 20, 10, 3, 400, {kMoving}},
+        {"enemy ram that wastes the enemy at exactly 0", 0, 3, 0, 100, 99, 2, 5,  //
+         100, 1, 99, 7, 20, 0, 3, 1400, {wasted, kMoving}},
+        {"enemy ram that leaves the enemy 1", 0, 3, 0, 100, 99, 2, 6,  //
+         100, 1, 99, 7, 20, 1, 3, 400, {kMoving}},
+        {"enemy rams across the start line", 0, 1, 0, 0, 499, 2, 15,  //
+         0, 1, 499, 7, 20, 10, 1, 400, {kMoving}},
+        {"both moved: level cars do not ram", 2, 2, 0, 100, 100, 2, 15,  //
+         101, 1, 101, 3, 20, 15, 1, 0, {kMoving}},
+        {"enemy reaches the player's position in the next lane", 0, 2, 0, 100, 99, 3, 15,  //
+         100, 1, 100, 3, 20, 15, 0, 0, {kMoving}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -228,7 +231,7 @@ TEST(TurnMovement, RamsAfterASubStepInWhichOneSideMovedAlone) {
         EXPECT_EQ(rig.game.race.armour, row.playerArmourAfter);
         EXPECT_EQ(enemy.armour, row.enemyArmourAfter);
         EXPECT_EQ(enemy.alive, row.enemyArmourAfter > 0 ? 1 : 0);
-        EXPECT_EQ(rig.game.race.enemiesLeft, row.enemyArmourAfter > 0 ? 4 : 3);
+        EXPECT_EQ(rig.game.race.enemiesLeft, row.enemyArmourAfter > 0 ? 5 : 4);
         EXPECT_EQ(rig.game.race.slamKillPending, row.enemyArmourAfter > 0 ? 0 : 1);
         EXPECT_EQ(rig.game.race.playerStepsLeft, row.stepsAfter);
         EXPECT_EQ(rig.game.campaign.score, row.score);
@@ -241,23 +244,23 @@ TEST(TurnMovement, EveryEnemyInThePlayersCellIsRammed) {
     rig.game.race.enemySpeed = 6;
     rig.game.race.playerStepsLeft = 1;
     rig.placeEnemy(2, 101, 2);
-    rig.placeEnemy(5, 101, 2);
+    rig.placeEnemy(7, 101, 2);
     runSubStep(rig.game);
     EXPECT_EQ(rig.game.enemies[2].position, 102);
-    EXPECT_EQ(rig.game.enemies[5].position, 102);
-    EXPECT_EQ(rig.game.race.armour, 10 - 2 * 4);
+    EXPECT_EQ(rig.game.enemies[7].position, 102);
+    EXPECT_EQ(rig.game.race.armour, 20 - 2 * 6);
 
     RaceRig behind;
     behind.game.race.enemySpeed = 6;
     behind.game.race.enemyStepsLeft = 4;
-    behind.placeEnemy(3, 99, 2).armour = 3;
-    behind.placeEnemy(6, 99, 2).armour = 2;
+    behind.placeEnemy(3, 99, 2).armour = 5;
+    behind.placeEnemy(7, 99, 2).armour = 2;
     runSubStep(behind.game);
     EXPECT_EQ(behind.game.enemies[3].alive, 0);
-    EXPECT_EQ(behind.game.enemies[6].alive, 0);
+    EXPECT_EQ(behind.game.enemies[7].alive, 0);
     EXPECT_EQ(behind.game.enemies[3].position, 99);
-    EXPECT_EQ(behind.game.enemies[6].position, 99);
-    EXPECT_EQ(behind.game.race.enemiesLeft, 2);
+    EXPECT_EQ(behind.game.enemies[7].position, 99);
+    EXPECT_EQ(behind.game.race.enemiesLeft, 3);
     EXPECT_EQ(behind.game.campaign.score, 2 * 1400);
     EXPECT_EQ(behind.game.race.playerStepsLeft, 4);
     EXPECT_EQ(behind.messages(), (std::vector<std::string>{"Enemy Vehicle Wasted!", "Enemy Vehicle Wasted!", kMoving}));
@@ -272,13 +275,13 @@ TEST(TurnMovement, EndOfTheTurnFiresCountsDownAndRearmsBeforeTheLastMessage) {
         int shieldsAfter;
     };
     const Row rows[] = {
-        {0, 12, 7, 11, 0},
-        {1, 8, 10, 8, 0},  // the last shield turn still protects
-        {5, 9, 10, 8, 4},
+        {0, 12, 18, 11, 0},
+        {1, 8, 20, 8, 0},  // the last shield turn still protects
+        {5, 9, 20, 8, 4},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "shields " << row.shieldTurns << " speed " << row.speed);
-        RaceRig rig;  // the enemies' car attacks for 3
+        RaceRig rig;  // the enemies' car attacks for 2
         rig.game.race.speed = row.speed;
         rig.game.race.shieldTurns = row.shieldTurns;
         rig.game.race.accuracyPenalty = 2;
@@ -357,7 +360,7 @@ TEST(TurnMovement, SymbolActsAfterTheEnemiesHaveMadeTheirStep) {
 
     EXPECT_EQ(rig.game.race.lane, 1);
     EXPECT_EQ(rig.game.enemies[1].position, 102);
-    EXPECT_EQ(rig.game.enemies[1].armour, 7);
+    EXPECT_EQ(rig.game.enemies[1].armour, 10);
     EXPECT_EQ(rig.game.race.speed, 2);
     EXPECT_EQ(rig.game.race.playerStepsLeft, 2);
     EXPECT_EQ(rig.game.campaign.score, 400);

@@ -1,7 +1,10 @@
 #pragma once
 // A hand-set race for rule tests: an empty track, no enemy alive, the
-// default campaign (car 1) against the Ravagers' car, and helpers to place
-// enemies and force random draws.
+// player's Brodix (car 6) against the Cobras' Ilsen (car 5), and helpers to
+// place enemies and force random draws. The two cars and car 1 differ in
+// armour (20, 15, 10), attack (1, 2, 3) and weight (3, 4, 1), and car 1
+// carries other weapons than the selected car, so a rule that reads the
+// wrong car gets a wrong number.
 
 #include <string>
 #include <vector>
@@ -16,15 +19,18 @@ struct RaceRig {
     MemoryConsole console;
     GameContext game{console, gameCatalogue()};
 
-    explicit RaceRig(int playerCar = 1, int enemyCar = 4) {
+    explicit RaceRig(int playerCar = 6, int enemyCar = 5) {
+        game.campaign.gunsInstalled[1] = 3;
+        game.campaign.missilesLoaded[1] = 3;
         game.campaign.selectedCar = playerCar;
         game.race.enemyCar = enemyCar;
         game.race.armour = game.playerCar().armour;
         game.race.position = 100;
         game.race.lane = 2;
         game.race.laneAtCommand = 2;
-        game.race.enemyCount = 4;
-        game.race.enemiesLeft = 4;
+        // Seven in the gang, two of them wasted before: the counts differ.
+        game.race.enemyCount = 7;
+        game.race.enemiesLeft = 5;
     }
 
     // Enemy i alive at (position, lane) with the full armour of its car.

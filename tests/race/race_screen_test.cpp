@@ -14,6 +14,8 @@ namespace dravenix {
 namespace {
 
 // A fresh race; enemy 1 starts in the player's lane, the others in lane 0.
+// Car 1 carries three guns and three missiles, so that a panel showing car
+// 1's weapons instead of the selected car's is seen.
 struct RaceScreen : ::testing::Test {
     MemoryConsole console;
     GameContext game{console, gameCatalogue()};
@@ -21,6 +23,10 @@ struct RaceScreen : ::testing::Test {
     void start(int track, int car) {
         game.campaign.currentTrack = track;
         game.campaign.selectedCar = car;
+        if (car != 1) {
+            game.campaign.gunsInstalled[1] = 3;
+            game.campaign.missilesLoaded[1] = 3;
+        }
         console.scriptRandom({MemoryConsole::unitFor(2, 0, 4)});
         for (int i = 2; i <= kEnemyRecords; ++i) console.scriptRandom({MemoryConsole::unitFor(0, 0, 4)});
         setUpRace(game);
@@ -92,36 +98,36 @@ struct PanelCase {
 TEST_F(RaceScreen, Instruments) {
     const auto far = [](GameContext& g) { g.enemies[1].position = 200; };  // no target
     const std::vector<PanelCase> cases = {
-        {"full armour closes at 19", 1, 1, far, 18, 1, "ARMOUR [■■■■■■■■■■]" + std::string(61, ' ')},
+        {"full armour closes at 19", 2, 7, far, 18, 1, "ARMOUR [■■■■■■■■■■]" + std::string(61, ' ')},
         {"worn armour keeps its box", 1, 3, [](GameContext& g) { g.race.armour = 4; }, 18, 8,
          "[■■■■                ]"},
-        {"speed 8 leaves the dots", 1, 1, [](GameContext& g) { g.race.speed = 8; }, 19, 8,
+        {"speed 8 leaves the dots", 1, 7, [](GameContext& g) { g.race.speed = 8; }, 19, 8,
          "[■■■■■■■■■■■■■■■■········]"},
-        {"speed 12 hides the dots", 1, 1, [](GameContext& g) { g.race.speed = 12; }, 19, 8,
+        {"speed 12 hides the dots", 1, 7, [](GameContext& g) { g.race.speed = 12; }, 19, 8,
          "[■■■■■■■■■■■■■■■■■■■■■■■■]"},
-        {"energy 2 shows no block", 1, 1, [](GameContext& g) { g.race.energy = 2; }, 20, 8,
+        {"energy 2 shows no block", 1, 7, [](GameContext& g) { g.race.energy = 2; }, 20, 8,
          "[                              ]"},
-        {"energy 89 shows 29", 1, 1, [](GameContext& g) { g.race.energy = 89; }, 20, 8,
+        {"energy 89 shows 29", 1, 7, [](GameContext& g) { g.race.energy = 89; }, 20, 8,
          "[■■■■■■■■■■■■■■■■■■■■■■■■■■■■■ ]"},
-        {"lap 2", 1, 1, [](GameContext& g) { g.race.lap = 2; }, 21, 8, "[     =2=     ]"},
-        {"lap 3", 1, 1, [](GameContext& g) { g.race.lap = 3; }, 21, 8, "[         ≡3≡ ]"},
-        {"lap 4 shows nothing", 1, 1, [](GameContext& g) { g.race.lap = 4; }, 21, 8, "[             ]"},
-        {"wasted enemy", 1, 1, [](GameContext& g) { g.enemies[2].alive = 0; }, 21, 31, "[►X►►]"},
-        {"seven enemies", 4, 1, nullptr, 21, 31, "[►►►►►►►]"},
-        {"shields 21 show 20", 1, 1, [](GameContext& g) { g.race.shieldTurns = 21; }, 21, 51,
+        {"lap 2", 1, 7, [](GameContext& g) { g.race.lap = 2; }, 21, 8, "[     =2=     ]"},
+        {"lap 3", 1, 7, [](GameContext& g) { g.race.lap = 3; }, 21, 8, "[         ≡3≡ ]"},
+        {"lap 4 shows nothing", 1, 7, [](GameContext& g) { g.race.lap = 4; }, 21, 8, "[             ]"},
+        {"wasted enemy", 1, 7, [](GameContext& g) { g.enemies[2].alive = 0; }, 21, 31, "[►X►►]"},
+        {"seven enemies", 4, 7, nullptr, 21, 31, "[►►►►►►►]"},
+        {"shields 21 show 20", 1, 7, [](GameContext& g) { g.race.shieldTurns = 21; }, 21, 51,
          "SHIELDS [■■■■■■■■■■■■■■■■■■■■]"},
-        {"shields 7", 1, 1, [](GameContext& g) { g.race.shieldTurns = 7; }, 21, 51,
+        {"shields 7", 1, 7, [](GameContext& g) { g.race.shieldTurns = 7; }, 21, 51,
          "SHIELDS [■■■■■■■             ]"},
         {"no shields on the Brodix", 1, 6, [](GameContext& g) { g.race.shieldTurns = 5; }, 21, 51,
          std::string(30, ' ')},
-        {"two missiles of three", 1, 1, [](GameContext& g) { g.playerMissiles() = 2; }, 20, 50,
+        {"two missiles of three", 1, 3, [](GameContext& g) { g.playerMissiles() = 2; }, 20, 50,
          "MISSILES [  >]=>  >]=>  ----  ]"},
         {"no launcher on the Rako", 1, 2, [](GameContext& g) { g.playerMissiles() = 2; }, 20, 40,
          std::string(41, ' ')},
-        {"no target, no enemy box", 1, 1, far, 18, 20, std::string(61, ' ')},
-        {"enemy box for armour 10", 1, 1, [](GameContext& g) { g.enemies[1].armour = 3; }, 18, 54,
+        {"no target, no enemy box", 1, 7, far, 18, 20, std::string(61, ' ')},
+        {"enemy box for armour 10", 1, 6, [](GameContext& g) { g.enemies[1].armour = 3; }, 18, 54,
          "ENEMY IN FRONT [■■■       ]"},
-        {"enemy box for armour 15", 2, 1, [](GameContext& g) { g.enemies[1].armour = 3; }, 18, 49,
+        {"enemy box for armour 15", 2, 3, [](GameContext& g) { g.enemies[1].armour = 3; }, 18, 49,
          "ENEMY IN FRONT [■■■            ]"},
         {"enemy box for armour 20", 3, 1, [](GameContext& g) { g.enemies[1].armour = 20; }, 18, 44,
          "ENEMY IN FRONT [■■■■■■■■■■■■■■■■■■■■]"},
@@ -137,7 +143,7 @@ TEST_F(RaceScreen, Instruments) {
 }
 
 TEST_F(RaceScreen, InstrumentColours) {
-    start(1, 1);
+    start(1, 3);  // the Tevo: one gun mount, shields, launcher
     game.enemies[2].alive = 0;
     game.playerMissiles() = 1;
     game.race.shieldTurns = 3;
@@ -188,8 +194,8 @@ TEST_F(RaceScreen, DisruptionCoversExactlyTheInstruments) {
         std::vector<NoiseRun> runs;
     };
     const std::vector<Case> cases = {
-        {"launcher, shields and a target", 1, 1,
-         {{18, 9, 10}, {19, 9, 24}, {20, 9, 30}, {21, 9, 13}, {21, 32, 4}, {18, 70, 10}, {19, 60, 20}, {20, 60, 20},
+        {"launcher, shields and a target", 1, 3,
+         {{18, 9, 20}, {19, 9, 24}, {20, 9, 30}, {21, 9, 13}, {21, 32, 4}, {18, 70, 10}, {19, 60, 20}, {20, 60, 20},
           {21, 60, 20}}},
         {"neither, no target", 4, 8, {{18, 9, 20}, {19, 9, 24}, {20, 9, 30}, {21, 9, 13}, {21, 32, 7}, {19, 60, 20}}},
     };
@@ -281,7 +287,7 @@ TEST(FindTarget, WhoIsInTheLineOfFire) {
         {"last place in range across the line", 495, {{3, 4, 2}}, 3, 15},
         {"first place out of range across the line", 495, {{3, 5, 2}}, 0, 77},
         {"highest index wins over a better shot", 100, {{2, 102, 2}, {5, 104, 0}}, 5, 0},
-        {"highest index wins when farther", 100, {{3, 101, 2}, {6, 108, 2}}, 6, 25},
+        {"highest index wins when farther", 100, {{3, 101, 2}, {7, 108, 2}}, 7, 25},
         {"wasted enemy is no target", 100, {{4, 103, 2, 0}}, 0, 77},
         {"records beyond the gang are no target", 100, {{6, 103, 2}}, 0, 77, 4},
     };

@@ -39,7 +39,7 @@ TEST(SideSlam, DamageByPlayerWeightSpeedStepsAndScore) {
         EXPECT_EQ(rig.game.race.playerStepsLeft, row.enemySpeed - 1);
         EXPECT_EQ(rig.game.race.armour, rig.game.playerCar().armour);
         EXPECT_EQ(rig.game.campaign.score, 1400);
-        EXPECT_EQ(rig.game.race.enemiesLeft, 4);
+        EXPECT_EQ(rig.game.race.enemiesLeft, 5);
         EXPECT_EQ(rig.game.race.slamKillPending, 0);
         EXPECT_TRUE(rig.messages().empty());
     }
@@ -55,16 +55,16 @@ TEST(SideSlam, EnemyAtTheLastPositionIsShovedOverTheStartLine) {
 }
 
 TEST(SideSlam, SlamThatWastesScoresBothAndHoldsTheRaceOpen) {
-    RaceRig rig;  // player weight 1: a slam takes 3
+    RaceRig rig;  // player weight 3: a slam takes 5, leaving exactly 0
     rig.game.race.enemySpeed = 4;
     rig.game.messages.autoAdvanceTurn = 1;
-    rig.placeEnemy(2, 100, 2).armour = 3;
+    rig.placeEnemy(7, 100, 2).armour = 5;
 
-    sideSlam(rig.game, 2);
+    sideSlam(rig.game, 7);
 
-    EXPECT_EQ(rig.game.enemies[2].armour, 0);
-    EXPECT_EQ(rig.game.enemies[2].alive, 0);
-    EXPECT_EQ(rig.game.race.enemiesLeft, 3);
+    EXPECT_EQ(rig.game.enemies[7].armour, 0);
+    EXPECT_EQ(rig.game.enemies[7].alive, 0);
+    EXPECT_EQ(rig.game.race.enemiesLeft, 4);
     EXPECT_EQ(rig.game.campaign.score, 1400);
     EXPECT_EQ(rig.game.race.slamKillPending, 1);
     EXPECT_EQ(rig.messages(), std::vector<std::string>{"Enemy Vehicle Wasted!"});
@@ -77,7 +77,7 @@ TEST(WasteEnemy, BooksTheEnemyWithoutMessageOrPendingFlag) {
     rig.placeEnemy(4, 130, 1);
     wasteEnemy(rig.game, 4);
     EXPECT_EQ(rig.game.enemies[4].alive, 0);
-    EXPECT_EQ(rig.game.race.enemiesLeft, 3);
+    EXPECT_EQ(rig.game.race.enemiesLeft, 4);
     EXPECT_EQ(rig.game.campaign.score, 1250);
     EXPECT_EQ(rig.game.race.slamKillPending, 0);
     EXPECT_TRUE(rig.messages().empty());

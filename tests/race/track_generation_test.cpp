@@ -108,6 +108,7 @@ TrackSpec testTrack(int weaponsDeleted, int missilePickup) {
     track.symbolWeights[code(SymbolKind::EnergyUp)] = 100;
     track.symbolWeights[code(SymbolKind::SpeedBoost)] = 50;
     track.symbolWeights[code(SymbolKind::BonusPoints)] = 100;
+    track.symbolWeights[code(SymbolKind::Spikes)] = 100;
     track.symbolWeights[code(SymbolKind::WeaponsDeleted)] = weaponsDeleted;
     track.symbolWeights[code(SymbolKind::MissilePickup)] = missilePickup;
     return track;
@@ -147,10 +148,11 @@ TEST(GenerateTrack, ScriptedDrawsLayAKnownTrack) {
     script.misses(1);
     script.hit().kind(1, 100).run(3, 3);
     script.misses(499 - 13 + 1);  // 12 is skipped after the run
-    // Lane 1: two bonus runs, one cell apart.
+    // Lane 1: a bonus run, then one cell on spikes, the last kind, kept at
+    // the highest roll.
     script.hit().kind(5, 1).run(5, 5);
-    script.hit().kind(5, 1).run(1, 5);
-    script.misses(499 - 15 + 1);
+    script.hit().kind(16, 100);
+    script.misses(499 - 14 + 1);
     script.quietLanes(2);
     // Lane 4: a run of five from 497 is cut at 499.
     script.misses(497 - 7);
@@ -162,7 +164,7 @@ TEST(GenerateTrack, ScriptedDrawsLayAKnownTrack) {
                {{7, 0, SymbolKind::SpeedBoost},   {9, 0, SymbolKind::EnergyUp},      {10, 0, SymbolKind::EnergyUp},
                 {11, 0, SymbolKind::EnergyUp},    {7, 1, SymbolKind::BonusPoints},   {8, 1, SymbolKind::BonusPoints},
                 {9, 1, SymbolKind::BonusPoints},  {10, 1, SymbolKind::BonusPoints},  {11, 1, SymbolKind::BonusPoints},
-                {13, 1, SymbolKind::BonusPoints}, {497, 4, SymbolKind::BonusPoints}, {498, 4, SymbolKind::BonusPoints},
+                {13, 1, SymbolKind::Spikes},      {497, 4, SymbolKind::BonusPoints}, {498, 4, SymbolKind::BonusPoints},
                 {499, 4, SymbolKind::BonusPoints}, {50, 0, SymbolKind::WeaponsDeleted},
                 {450, 4, SymbolKind::MissilePickup}});
 }

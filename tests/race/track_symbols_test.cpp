@@ -57,7 +57,9 @@ PlayerSide with(PlayerSide side, int PlayerSide::*field, int value) {
 TEST(TrackSymbol, EffectAndMessageOfEachCode) {
     struct Row {
         int code;
-        int car;  // 1: three guns, shields, launcher; 2: no launcher; 3: one gun; 4: two guns; 6: no shields
+        // 2: three guns, shields, no launcher; 3: one gun; 4: two guns and a
+        // launcher; 6: no shields. Car 1 carries other weapons meanwhile.
+        int car;
         PlayerSide before;
         PlayerSide after;
         const char* message;  // nullptr: the code does nothing
@@ -65,46 +67,46 @@ TEST(TrackSymbol, EffectAndMessageOfEachCode) {
     using S = PlayerSide;
     const S base;
     const Row rows[] = {
-        {1, 1, base, with(base, &S::energy, 56), "Energy Up!"},
-        {1, 1, with(base, &S::energy, 88), with(base, &S::energy, 90), "Energy Up!"},
-        {1, 1, with(base, &S::energy, 90), with(base, &S::energy, 90), "Energy Up!"},
-        {2, 1, base, with(base, &S::energy, 44), "Energy Down!"},
-        {2, 1, with(base, &S::energy, 4), with(base, &S::energy, 0), "Energy Down!"},
+        {1, 2, base, with(base, &S::energy, 56), "Energy Up!"},
+        {1, 2, with(base, &S::energy, 88), with(base, &S::energy, 90), "Energy Up!"},
+        {1, 2, with(base, &S::energy, 90), with(base, &S::energy, 90), "Energy Up!"},
+        {2, 2, base, with(base, &S::energy, 44), "Energy Down!"},
+        {2, 2, with(base, &S::energy, 4), with(base, &S::energy, 0), "Energy Down!"},
         // Steps already taken at the old speed count against the boost.
-        {3, 1, base, with(with(base, &S::speed, 12), &S::steps, 9), "Speed Boost!"},
-        {3, 1, with(with(base, &S::speed, 12), &S::steps, 3), with(with(base, &S::speed, 12), &S::steps, 3),
+        {3, 2, base, with(with(base, &S::speed, 12), &S::steps, 9), "Speed Boost!"},
+        {3, 2, with(with(base, &S::speed, 12), &S::steps, 3), with(with(base, &S::speed, 12), &S::steps, 3),
          "Speed Boost!"},
-        {4, 1, base, with(with(base, &S::speed, 1), &S::steps, 0), "Speed Down!"},
-        {5, 1, base, with(base, &S::score, 1100), "Bonus Points!"},
-        {6, 1, base, with(base, &S::score, 900), "Score Reduced!"},
-        {6, 1, with(base, &S::score, 60), with(base, &S::score, 0), "Score Reduced!"},
-        {7, 1, with(with(base, &S::guns, 3), &S::missiles, 2), with(with(base, &S::guns, 0), &S::energy, 0),
+        {4, 2, base, with(with(base, &S::speed, 1), &S::steps, 0), "Speed Down!"},
+        {5, 2, base, with(base, &S::score, 1100), "Bonus Points!"},
+        {6, 2, base, with(base, &S::score, 900), "Score Reduced!"},
+        {6, 2, with(base, &S::score, 60), with(base, &S::score, 0), "Score Reduced!"},
+        {7, 2, with(with(base, &S::guns, 3), &S::missiles, 2), with(with(base, &S::guns, 0), &S::energy, 0),
          "All Weapons Deleted!"},
-        {8, 1, with(base, &S::guns, 3), with(base, &S::energy, 80), "Single Gun Equipped!"},
-        {8, 1, with(base, &S::energy, 70), with(base, &S::energy, 90), "Single Gun Equipped!"},
-        {9, 1, base, with(with(base, &S::guns, 2), &S::energy, 80), "Double Gun Equipped!"},
-        {9, 1, with(base, &S::guns, 3), with(with(base, &S::guns, 2), &S::energy, 80), "Double Gun Equipped!"},
+        {8, 2, with(base, &S::guns, 3), with(base, &S::energy, 80), "Single Gun Equipped!"},
+        {8, 2, with(base, &S::energy, 70), with(base, &S::energy, 90), "Single Gun Equipped!"},
+        {9, 2, base, with(with(base, &S::guns, 2), &S::energy, 80), "Double Gun Equipped!"},
+        {9, 2, with(base, &S::guns, 3), with(with(base, &S::guns, 2), &S::energy, 80), "Double Gun Equipped!"},
         {9, 3, base, with(base, &S::energy, 80), "Double Gun Not Available - Single Gun Equipped!"},
-        {10, 1, with(base, &S::energy, 0), with(with(base, &S::guns, 3), &S::energy, 30), "Triple Gun Equipped!"},
+        {10, 2, with(base, &S::energy, 0), with(with(base, &S::guns, 3), &S::energy, 30), "Triple Gun Equipped!"},
         {10, 4, base, with(with(base, &S::guns, 2), &S::energy, 80),
          "Triple Gun Not Available - Double Gun Equipped!"},
         {10, 3, with(base, &S::guns, 0), with(base, &S::energy, 80), "Triple Gun Not Available - Single Gun Equipped!"},
-        {11, 1, with(base, &S::missiles, 2), with(base, &S::missiles, 3), "Missile Acquired!"},
-        {11, 1, with(base, &S::missiles, 3), with(base, &S::missiles, 3), "No Space Remaining for Extra Missile!"},
+        {11, 4, with(base, &S::missiles, 2), with(base, &S::missiles, 3), "Missile Acquired!"},
+        {11, 4, with(base, &S::missiles, 3), with(base, &S::missiles, 3), "No Space Remaining for Extra Missile!"},
         // The launcher is asked about before the room.
         {11, 2, with(base, &S::missiles, 3), with(base, &S::missiles, 3), "No Missile Launcher Available!"},
         {11, 2, base, base, "No Missile Launcher Available!"},
-        {12, 1, with(base, &S::accuracy, 30), with(base, &S::accuracy, 36), "Accuracy Down!"},
-        {13, 1, with(base, &S::shields, 5), with(base, &S::shields, 21), "Shields Activated!"},
+        {12, 2, with(base, &S::accuracy, 30), with(base, &S::accuracy, 36), "Accuracy Down!"},
+        {13, 2, with(base, &S::shields, 5), with(base, &S::shields, 21), "Shields Activated!"},
         {13, 6, with(base, &S::shields, 5), with(base, &S::shields, 5), "No Shield System Available!"},
-        {15, 1, with(base, &S::disrupt, 4), with(base, &S::disrupt, 10), "Info Display Disrupted!"},
-        {16, 1, base, with(base, &S::armour, 9), "Spikes!"},
-        {16, 1, with(base, &S::armour, 0), with(base, &S::armour, -1), "Spikes!"},
-        {16, 1, with(base, &S::shields, 3), with(base, &S::shields, 3), "Spikes!"},
-        {0, 1, base, base, nullptr},
-        {17, 1, base, base, nullptr},
-        {18, 1, base, base, nullptr},
-        {-1, 1, base, base, nullptr},
+        {15, 2, with(base, &S::disrupt, 4), with(base, &S::disrupt, 10), "Info Display Disrupted!"},
+        {16, 2, base, with(base, &S::armour, 9), "Spikes!"},
+        {16, 2, with(base, &S::armour, 0), with(base, &S::armour, -1), "Spikes!"},
+        {16, 2, with(base, &S::shields, 3), with(base, &S::shields, 3), "Spikes!"},
+        {0, 2, base, base, nullptr},
+        {17, 2, base, base, nullptr},
+        {18, 2, base, base, nullptr},
+        {-1, 2, base, base, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "code " << row.code << " car " << row.car << ": " << row.before);
@@ -154,12 +156,12 @@ TEST(TrackSymbol, LaneSwitchMovesOneLaneDrawingOnlyInTheMiddleLanes) {
 }
 
 TEST(TrackSymbol, LaneSwitchSlamsEveryEnemyInTheCellArrivedAt) {
-    RaceRig rig;  // player weight 1: each slam takes 3
+    RaceRig rig;  // player weight 3: each slam takes 5
     rig.game.race.lane = 0;
     rig.game.race.speed = 8;
     rig.game.race.playerStepsLeft = 6;
     rig.game.race.enemySpeed = 5;
-    rig.placeEnemy(2, 100, 1).armour = 2;
+    rig.placeEnemy(2, 100, 1).armour = 5;
     rig.placeEnemy(5, 100, 1);
     rig.placeEnemy(6, 100, 0);   // the lane left behind
     rig.placeEnemy(7, 101, 1);   // one cell ahead
@@ -170,14 +172,15 @@ TEST(TrackSymbol, LaneSwitchSlamsEveryEnemyInTheCellArrivedAt) {
     EXPECT_EQ(rig.messages(), (std::vector<std::string>{"Lane Switched!", "Enemy Vehicle Wasted!"}));
     EXPECT_EQ(rig.game.enemies[2].alive, 0);
     EXPECT_EQ(rig.game.enemies[2].position, 101);
-    EXPECT_EQ(rig.game.enemies[5].armour, 7);
+    EXPECT_EQ(rig.game.enemies[2].armour, 0);
+    EXPECT_EQ(rig.game.enemies[5].armour, 10);
     EXPECT_EQ(rig.game.enemies[5].position, 101);
-    EXPECT_EQ(rig.game.enemies[6].armour, 10);
-    EXPECT_EQ(rig.game.enemies[7].armour, 10);
-    EXPECT_EQ(rig.game.enemies[3].armour, 10);
+    EXPECT_EQ(rig.game.enemies[6].armour, 15);
+    EXPECT_EQ(rig.game.enemies[7].armour, 15);
+    EXPECT_EQ(rig.game.enemies[3].armour, 15);
     EXPECT_EQ(rig.game.enemies[3].position, 100);
     EXPECT_EQ(rig.game.campaign.score, 400 + 1000 + 400);
-    EXPECT_EQ(rig.game.race.enemiesLeft, 3);
+    EXPECT_EQ(rig.game.race.enemiesLeft, 4);
     EXPECT_EQ(rig.game.race.slamKillPending, 1);
     EXPECT_EQ(rig.game.race.speed, 4);
     EXPECT_EQ(rig.game.race.playerStepsLeft, 4);

@@ -23,9 +23,10 @@ struct TrackView : ::testing::Test {
         for (int lane = 0; lane < kLaneCount; ++lane) grid.at(0, lane) = code(SymbolKind::StartLine);
     }
 
-    // The player drives car 1 in lane 2; the enemies drive car 4.
+    // The player drives car 6 in lane 2; the enemies drive car 4 (neither is
+    // car 1, whose sprite a mix-up would show).
     void draw(int playerPosition) {
-        drawTrackView(console, gameCatalogue(), grid, enemies, playerPosition - 3, playerPosition, 2, 1, 4);
+        drawTrackView(console, gameCatalogue(), grid, enemies, playerPosition - 3, playerPosition, 2, 6, 4);
     }
 
     void expectRows(const std::vector<std::string>& rows) {
@@ -49,8 +50,8 @@ TEST_F(TrackView, AtTheStartLine) {
         "                    ▄▀▄",
         "                    ▄▀▄",
         kSeparator,
-        "                   -\\≡B\\",
-        "                   -/≡B/",
+        "                   >≡[]\\",
+        "                   >≡[]/",
         kSeparator,
         "                    ▄▀▄",
         "                    ▄▀▄",
@@ -86,8 +87,8 @@ TEST_F(TrackView, NearTheEndOfTheLap) {
         "                                                              ▄▀▄",
         "                                                              ▄▀▄",
         kSeparator,
-        "                   -\\≡B\\                                      ▄▀▄",
-        "                   -/≡B/                                      ▄▀▄",
+        "                   >≡[]\\                                      ▄▀▄",
+        "                   >≡[]/                                      ▄▀▄",
         kSeparator,
         "                                                              ▄▀▄",
         "                                                              ▄▀▄",
@@ -115,7 +116,7 @@ TEST_F(TrackView, EnemiesShowOnlyInsideTheWindow) {
         console.setColour(7, 0);
         console.clearScreen();
         enemies = Enemies{};
-        enemies[3] = EnemyCar{c.enemy, 0, 0, 10, c.alive};
+        enemies[7] = EnemyCar{c.enemy, 0, 0, 10, c.alive};
         draw(c.player);
         std::string top(80, ' ');
         std::string bottom(80, ' ');

@@ -49,6 +49,11 @@ const std::map<std::string, int>& symbolMessages() {
 
 int forwardDistance(int from, int to) { return ((to - from) % 500 + 500) % 500; }
 
+// The messages that go with an enemy wasted: one per wasted enemy.
+bool isKillMessage(const std::string& text) {
+    return text == "Enemy Vehicle Wasted!" || text == "Firing Missile... INSTA-KILL!";
+}
+
 }  // namespace
 
 void Coverage::add(const Coverage& other) {
@@ -68,6 +73,8 @@ void Coverage::add(const Coverage& other) {
     for (std::size_t i = 0; i < symbolsDriven.size(); ++i) symbolsDriven[i] += other.symbolsDriven[i];
     for (std::size_t i = 0; i < closingText.size(); ++i) closingText[i] += other.closingText[i];
     messagePages += other.messagePages;
+    crowdedShowings += other.crowdedShowings;
+    ambushes += other.ambushes;
 }
 
 AutoPlayer::AutoPlayer(MemoryConsole& console, GameContext& game, unsigned seed, Coverage& coverage)
@@ -116,9 +123,12 @@ std::string AutoPlayer::nextKey() {
             return carSelectionKey();
         case Screen::CommandPrompt:
             return commandKey();
-        case Screen::Messages:
+        case Screen::Messages: {
             noteMessages();
-            return chance(0.05) ? junkKey() : std::string(" ");
+            std::string key = chance(0.05) ? junkKey() : std::string(" ");
+            if (key == " ") pageAnswered_ = true;
+            return key;
+        }
         case Screen::Backspace:
             noteEnding();
             return chance(0.1) ? junkKey() : std::string("\x08");
@@ -162,7 +172,9 @@ std::string AutoPlayer::carSelectionKey() {
 
 std::string AutoPlayer::commandKey() {
     ++promptsSeen_;
+    ++racePrompts_;
     if (trace_) traceCommandPrompt();
+    checkKillsShown("at a command prompt");
     if (promptsSeen_ == quitAtPrompt_) {
         ++coverage_.quitAtCommandPrompt;
         return "\x1b";
@@ -173,7 +185,50 @@ std::string AutoPlayer::commandKey() {
     if (missileOffered && (game_.race.hitChance < 40 || chance(0.3))) return chance(0.5) ? "m" : "M";
     if (gunsOffered && game_.race.hitChance >= 20 && chance(0.97)) return chance(0.5) ? "g" : "G";
     if (chance(0.03)) return std::to_string(std::uniform_int_distribution<int>(1, 9)(rng_));
-    return chooseMove();
+    std::string move = chooseMove();
+    if (ambushFrom_ >= 0 && racePrompts_ >= ambushFrom_) arrangeAmbush(move);
+    return move;
+}
+
+// Play alone hardly ever wastes several enemies in one sub-step, so one race
+// in twenty gets an ambush: at a turn the player drives slower than the enemies,
+// a weakened pack of four or five of them is gathered one cell behind the
+// player, drifting into the lane the player moves to. The whole pack rams the
+// player's back in one sub-step and every ram wastes one, which queues more
+// than four messages at once.
+void AutoPlayer::arrangeAmbush(const std::string& move) {
+    RaceState& race = game_.race;
+    const int key = move[0] - '0';
+    const int speed = race.speed + (key - 1) % 3 - 1;
+    const int lane = race.lane + (key >= 7 ? -1 : (key <= 3 ? 1 : 0));
+    if (speed >= std::min(race.enemySpeed + 1, 6)) return;  // the pack would never catch up
+    std::vector<int> pack;
+    for (int i = 1; i <= race.enemyCount && pack.size() < 5; ++i)
+        if (game_.enemies[i].alive > 0) pack.push_back(i);
+    if (pack.size() < 4) return;
+    ambushFrom_ = -1;
+    ++coverage_.ambushes;
+    const int ram = game_.playerCar().weight + 2;
+    for (int i : pack) {
+        EnemyCar& enemy = game_.enemies[i];
+        enemy.position = (race.position + 499) % 500;
+        // Drifting one lane per turn, it reaches the player's new lane in this one.
+        enemy.lane = lane < 4 ? lane + 1 : lane - 1;
+        enemy.laneDrift = lane < 4 ? 1 : 2;
+        enemy.armour = std::uniform_int_distribution<int>(1, ram)(rng_);
+    }
+}
+
+// Every enemy wasted is announced by one message, seen by the next command
+// prompt; a race that ends in the pass of a kill (by laps or armour) leaves
+// it queued unseen. A lost message shows as a missing kill.
+void AutoPlayer::checkKillsShown(const char* where) {
+    const long wasted = game_.race.enemyCount - game_.race.enemiesLeft;
+    const auto& queued = game_.messages.messages;
+    const long unseen = std::count_if(queued.begin(), queued.end(), isKillMessage);
+    if (killsShown_ + unseen != wasted)
+        violate(std::string(where) + ": " + std::to_string(wasted) + " enemies wasted in the race but " +
+                std::to_string(killsShown_) + " kill messages shown and " + std::to_string(unseen) + " queued");
 }
 
 // One line per command prompt, for replaying a seed by eye.
@@ -252,7 +307,10 @@ void AutoPlayer::noteRaceScreen() {
     if (!inRace_) {
         inRace_ = true;
         endingNoted_ = false;
-        lastMessagePage_.clear();
+        pageAnswered_ = true;
+        killsShown_ = 0;
+        racePrompts_ = 0;
+        ambushFrom_ = chance(0.05) ? std::uniform_int_distribution<long>(1, 40)(rng_) : -1;
         seenDead_.fill(false);
         ++coverage_.races;
         const int track = game_.race.track;
@@ -261,13 +319,19 @@ void AutoPlayer::noteRaceScreen() {
 }
 
 void AutoPlayer::noteMessages() {
-    std::string page;
-    for (int r = 22; r <= 25; ++r) page += row(r);
-    if (page == lastMessagePage_) return;
-    lastMessagePage_ = page;
+    // A page is new after the space that ended the one before, or on a new
+    // pass; other keys leave the same page waiting.
+    const long clears = console_.screen().clears();
+    if (!pageAnswered_ && clears == pageClears_) return;
+    if (clears != pageClears_ && game_.messages.messageCount() > 4) ++coverage_.crowdedShowings;
+    pageAnswered_ = false;
+    pageClears_ = clears;
     ++coverage_.messagePages;
     for (int r = 22; r <= 25; ++r) {
-        const auto found = symbolMessages().find(trimmed(row(r)));
+        const std::string text = trimmed(row(r));
+        if (text.empty()) continue;
+        if (isKillMessage(text)) ++killsShown_;
+        const auto found = symbolMessages().find(text);
         if (found != symbolMessages().end()) ++coverage_.symbolsDriven[static_cast<std::size_t>(found->second)];
     }
 }
@@ -278,6 +342,18 @@ void AutoPlayer::noteEnding() {
     inRace_ = false;
     const std::string title = row(3);
     const std::string gangLine = row(6);
+    checkKillsShown("at the ending");
+    // The ending must agree with the race it ends.
+    const RaceState& race = game_.race;
+    const bool gangWasted = race.enemiesLeft <= 0;
+    if (contains(title, "RACE COMPLETE!") && !gangWasted)
+        violate("race complete with " + std::to_string(race.enemiesLeft) + " enemies left");
+    if (contains(gangLine, "have wasted you!") && (gangWasted || race.armour > 0))
+        violate("\"wasted you\" with " + std::to_string(race.enemiesLeft) + " enemies left and armour " +
+                std::to_string(race.armour));
+    if (contains(gangLine, "are still alive after 3 laps!") && (gangWasted || race.armour <= 0 || race.lap <= 3))
+        violate("\"still alive\" with " + std::to_string(race.enemiesLeft) + " enemies left, armour " +
+                std::to_string(race.armour) + ", lap " + std::to_string(race.lap));
     if (contains(title, "RACE COMPLETE!")) {
         ++coverage_.raceComplete;
         if (contains(row(15), "Congratulations, Enforcer!")) ++coverage_.victory;

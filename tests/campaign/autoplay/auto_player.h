@@ -31,6 +31,8 @@ struct Coverage {
     std::array<long, 17> symbolsDriven{};  // index 1..16
     std::array<long, 4> closingText{};     // index 1..3
     long messagePages = 0;
+    long crowdedShowings = 0;  // showings of more than four messages
+    long ambushes = 0;
 
     void add(const Coverage& other);
 };
@@ -70,6 +72,8 @@ private:
     std::string carSelectionKey();
     std::string commandKey();
     std::string chooseMove();
+    void arrangeAmbush(const std::string& move);
+    void checkKillsShown(const char* where);
     void traceCommandPrompt() const;
     bool chance(double p);
 
@@ -90,8 +94,12 @@ private:
     long promptsSeen_ = 0;
     std::array<int, 8> deadPosition_{};
     std::array<bool, 8> seenDead_{};
-    std::string lastMessagePage_;
+    bool pageAnswered_ = true;  // the page on screen has had its space
+    long pageClears_ = -1;
     long lastClears_ = -1;
+    long killsShown_ = 0;  // this race's kill messages seen on the screen
+    long racePrompts_ = 0;
+    long ambushFrom_ = -1;  // command prompt of the race from which an ambush is tried
 };
 
 }  // namespace dravenix::autoplay

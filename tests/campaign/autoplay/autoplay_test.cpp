@@ -2,8 +2,13 @@
 // title to a closing text, with the invariants checked after every pass.
 // A failure names the seed; DRAVENIX_AUTOPLAY_SEED=<seed> replays that one
 // (add DRAVENIX_AUTOPLAY_TRACE=1 to see the race state at every command prompt).
+// Longer soaks: DRAVENIX_AUTOPLAY_CAMPAIGNS=<count> from
+// DRAVENIX_AUTOPLAY_FIRST_SEED=<seed> (1 by default, so separate runs can cover
+// separate seeds) on DRAVENIX_AUTOPLAY_THREADS=<count> threads (by default the
+// CPUs this process may run on, at most 8).
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -90,15 +95,25 @@ CampaignResult playCampaign(unsigned seed) {
     return result;
 }
 
-long campaignCount() {
-    const char* text = std::getenv("DRAVENIX_AUTOPLAY_CAMPAIGNS");
-    return text != nullptr ? std::max(1L, std::atol(text)) : 1000L;
+// A positive number from the environment, or the fallback.
+long settingOr(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::max(1L, std::atol(text)) : fallback;
+}
+
+// The CPUs this process may use (taskset narrows them), at most 8.
+long defaultThreads() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const long usable = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    return std::clamp(usable, 1L, 8L);
 }
 
 TEST(AutoPlay, ThousandCampaignsKeepEveryInvariantAndReachEveryOutcome) {
     const char* single = std::getenv("DRAVENIX_AUTOPLAY_SEED");
-    const unsigned firstSeed = single != nullptr ? static_cast<unsigned>(std::atol(single)) : 1u;
-    const long count = single != nullptr ? 1 : campaignCount();
+    const unsigned firstSeed = single != nullptr ? static_cast<unsigned>(std::atol(single))
+                                                 : static_cast<unsigned>(settingOr("DRAVENIX_AUTOPLAY_FIRST_SEED", 1));
+    const long count = single != nullptr ? 1 : settingOr("DRAVENIX_AUTOPLAY_CAMPAIGNS", 1000);
 
     // Campaigns share nothing, so they run on several threads; each result
     // is kept by its seed and reported in seed order.
@@ -109,9 +124,9 @@ TEST(AutoPlay, ThousandCampaignsKeepEveryInvariantAndReachEveryOutcome) {
             results[static_cast<std::size_t>(n)] = playCampaign(firstSeed + static_cast<unsigned>(n));
     };
     const auto began = std::chrono::steady_clock::now();
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const long threads = std::min(settingOr("DRAVENIX_AUTOPLAY_THREADS", defaultThreads()), count);
     std::vector<std::thread> workers;
-    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
+    for (long t = 1; t < threads; ++t) workers.emplace_back(work);
     work();
     for (std::thread& worker : workers) worker.join();
 
@@ -125,9 +140,10 @@ TEST(AutoPlay, ThousandCampaignsKeepEveryInvariantAndReachEveryOutcome) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
-    std::cout << "campaigns " << total.campaigns << ", races " << total.races << ", passes " << total.passes
-              << ", message pages " << total.messagePages << ", " << seconds << " s on " << threads
-              << " threads\n"
+    std::cout << "seeds " << firstSeed << " to " << firstSeed + static_cast<unsigned>(count - 1) << ": campaigns "
+              << total.campaigns << ", races " << total.races << ", passes " << total.passes << ", message pages "
+              << total.messagePages << ", showings of more than four " << total.crowdedShowings << " (ambushes "
+              << total.ambushes << "), " << seconds << " s on " << threads << " threads\n"
               << "races per track:";
     for (int t = 1; t <= 14; ++t) std::cout << ' ' << total.racesOnTrack[static_cast<std::size_t>(t)];
     std::cout << "\ncomplete " << total.raceComplete << ", wasted " << total.playerWasted << ", three laps with advance "
@@ -147,6 +163,7 @@ TEST(AutoPlay, ThousandCampaignsKeepEveryInvariantAndReachEveryOutcome) {
     EXPECT_GT(total.victory, 0);
     EXPECT_GT(total.retryYes, 0);
     EXPECT_GT(total.retryNo, 0);
+    EXPECT_GT(total.crowdedShowings, 0);
     for (int k = 1; k <= 16; ++k) EXPECT_GT(total.symbolsDriven[static_cast<std::size_t>(k)], 0) << "symbol " << k;
     for (int c = 1; c <= 3; ++c) EXPECT_GT(total.closingText[static_cast<std::size_t>(c)], 0) << "closing text " << c;
 }
