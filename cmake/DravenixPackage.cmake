@@ -22,6 +22,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DRAVENIX_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window draws with the VGA font of console-data; the terminal game needs
+# nothing of it.
+if(TARGET window_console)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS console-data)
+endif()
 
 # Passed on to the script below through CPack's configuration.
 set(CPACK_DRAVENIX_RELEASE_DATE "${DRAVENIX_RELEASE_DATE}")
