@@ -32,7 +32,13 @@ void ScreenMirror::update(const ScreenBuffer& from, Console& to) {
     }
 
     const int row = from.cursorRow();
-    if (from.waitingAfterLastColumn()) {
+    if (row > kScreenRows) {
+        // Output fell off the bottom, which leaves the cursor below the last
+        // row; a line break there does the same, and a column alone keeps it.
+        to.moveCursor(kScreenRows, 1);
+        to.printLine();
+        to.moveCursor(std::nullopt, from.cursorColumn());
+    } else if (from.waitingAfterLastColumn()) {
         // Writing the last column's own glyph again leaves the cursor waiting.
         const Cell& last = from.cell(row, kScreenColumns);
         to.moveCursor(row, kScreenColumns);

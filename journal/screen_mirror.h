@@ -21,7 +21,8 @@ public:
     void update(const ScreenBuffer& from, Console& to);
 
 private:
-    long clearsMirrored_ = 0;
+    // A new buffer starts cleared, and counts that as its first clear.
+    long clearsMirrored_ = ScreenBuffer().clears();
 };
 
 }  // namespace dravenix::journal
