@@ -41,7 +41,9 @@ double ReplayConsole::clockSeconds() {
 }
 
 void ReplayConsole::idle(double) {
-    if (display_ != nullptr) mirror_.update(screen(), *display_);
+    if (display_ == nullptr) return;
+    mirror_.update(screen(), *display_);
+    display_->idle(0.0);
 }
 
 void ReplayConsole::pace() {

@@ -43,7 +43,8 @@ public:
     void seedRandom() override;
     double randomUnit() override { return random_.unit(); }
     double clockSeconds() override;
-    // Only shows the screen: the recorded clock readings pace the waits.
+    // Only shows the screen (an idle of no time on the display): the recorded
+    // clock readings pace the waits.
     void idle(double seconds) override;
 
     // The line of the record the last input came from.

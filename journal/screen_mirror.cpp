@@ -5,30 +5,40 @@
 namespace dravenix::journal {
 
 void ScreenMirror::update(const ScreenBuffer& from, Console& to) {
-    for (; clearsMirrored_ < from.clears(); ++clearsMirrored_) to.clearScreen();
+    for (; clearsMirrored_ < from.clears(); ++clearsMirrored_) {
+        to.clearScreen();
+        sent_.fill(to.screen().cell(1, 1));
+    }
 
-    const ScreenBuffer& shown = to.screen();
+    std::size_t index = 0;
     for (int row = 1; row <= kScreenRows; ++row) {
-        for (int column = 1; column <= kScreenColumns;) {
-            const Cell& first = from.cell(row, column);
-            if (shown.cell(row, column) == first) {
-                ++column;
+        std::string glyphs;
+        int start = 0;
+        Cell colours;
+        const auto send = [&] {
+            if (glyphs.empty()) return;
+            to.moveCursor(row, start);
+            to.setColour(colours.foreground, colours.background);
+            to.printText(glyphs);
+            glyphs.clear();
+        };
+        // Runs of changed cells in one pair of colours go out as one text.
+        for (int column = 1; column <= kScreenColumns; ++column, ++index) {
+            const Cell& cell = from.cell(row, column);
+            if (sent_[index] == cell) {
+                send();
                 continue;
             }
-            // One run of changed cells in one pair of colours at a time.
-            std::string glyphs;
-            const int start = column;
-            for (; column <= kScreenColumns; ++column) {
-                const Cell& cell = from.cell(row, column);
-                if (shown.cell(row, column) == cell || cell.foreground != first.foreground ||
-                    cell.background != first.background)
-                    break;
-                glyphs += static_cast<char>(cell.glyph);
+            if (!glyphs.empty() && (cell.foreground != colours.foreground || cell.background != colours.background))
+                send();
+            if (glyphs.empty()) {
+                start = column;
+                colours = cell;
             }
-            to.moveCursor(row, start);
-            to.setColour(first.foreground, first.background);
-            to.printText(glyphs);
+            glyphs += static_cast<char>(cell.glyph);
+            sent_[index] = cell;
         }
+        send();
     }
 
     const int row = from.cursorRow();

@@ -19,7 +19,7 @@ const std::string kHeader = "dravenix-journal 1 dravenix 3.1\n";
 TEST(JournalWriter, WritesEachInputInOrderWithRunsAsOneLine) {
     MemoryFile memory;
     {
-        JournalWriter writer(memory.file(), "3.1");
+        JournalWriter writer(memory.take(), "3.1");
         writer.seed(3141592653u, 0.0004);
         writer.emptyPoll(0.5);
         writer.emptyPoll(0.75);
@@ -48,7 +48,7 @@ TEST(JournalWriter, WritesEachInputInOrderWithRunsAsOneLine) {
 
 TEST(JournalWriter, EveryKeyReachesTheFileAtOnceWhileRunsWaitForTheirEnd) {
     MemoryFile memory;
-    auto writer = std::make_unique<JournalWriter>(memory.file(), "3.1");
+    auto writer = std::make_unique<JournalWriter>(memory.take(), "3.1");
     writer->seed(8, 0.0);
     EXPECT_EQ(memory.text(), kHeader + "seed 8 0\n");
     writer->emptyPoll(0.1);
@@ -67,7 +67,7 @@ TEST(JournalWriter, EveryKeyReachesTheFileAtOnceWhileRunsWaitForTheirEnd) {
 TEST(JournalWriter, ARunPastTheLongestRepeatGoesOnOnANewLine) {
     MemoryFile memory;
     {
-        JournalWriter writer(memory.file(), "3.1");
+        JournalWriter writer(memory.take(), "3.1");
         for (std::uint64_t i = 0; i <= kMaxRepeat; ++i) writer.emptyPoll(1.0);
         for (std::uint64_t i = 0; i <= kMaxRepeat; ++i) writer.clock(2.0);
     }

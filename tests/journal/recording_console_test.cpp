@@ -20,7 +20,7 @@ TEST(RecordingConsole, PassesInputsThroughAndJournalsThemInOrder) {
     inner.typeKey(std::string(40, '['));
     MemoryFile memory;
     {
-        JournalWriter writer(memory.file(), "9");
+        JournalWriter writer(memory.take(), "9");
         RecordingConsole console(inner, 4000000000u, &writer);
         console.seedRandom();
         RandomSource expected(4000000000u);
