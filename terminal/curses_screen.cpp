@@ -119,6 +119,8 @@ std::string CursesScreen::restoreOutput() const {
 
 bool CursesScreen::hasAlternateScreen() const { return !capability("rmcup").empty(); }
 
+std::string CursesScreen::clearOutput() const { return capability("clear"); }
+
 bool CursesScreen::updateSize() {
     winsize size{};
     int rows = LINES;

@@ -37,6 +37,8 @@ public:
     std::string restoreOutput() const;
     // Whether leaving curses also takes the game's screen away.
     bool hasAlternateScreen() const;
+    // The escape codes that clear the screen and put the cursor home.
+    std::string clearOutput() const;
     bool unicode() const { return unicode_; }
     ColourDepth depth() const { return depth_; }
 

@@ -1,7 +1,9 @@
 #include "terminal/key_decoder.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace dravenix {
 namespace {
@@ -13,6 +15,20 @@ constexpr std::size_t kLongestSequence = 16;
 
 bool isParameterByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool isFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+// The numeric keypad in application mode sends ESC O and a letter; its
+// digits steer the car and its Enter is Enter. Its other keys (* + , - . / =)
+// stay sequences the game ignores, as it ignores those characters.
+constexpr std::array<std::pair<char, char>, 11> kKeypadKeys{{
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'M', '\r'},
+}};
+
+char keypadCharacter(unsigned char final) {
+    for (const auto& [sent, character] : kKeypadKeys)
+        if (static_cast<unsigned char>(sent) == final) return character;
+    return '\0';
+}
 
 int utf8Continuations(unsigned char lead) {
     if (lead >= 0xC2 && lead <= 0xDF) return 1;
@@ -75,13 +91,21 @@ void KeyDecoder::take(unsigned char byte, double now) {
 }
 
 void KeyDecoder::takeInEscape(unsigned char byte, double now) {
-    if (pending_.size() == 1) {
+    // An ESC right before another key is Alt held with that key (several
+    // terminals send Alt+Up as ESC ESC [ A): the sequence proper starts after it.
+    const std::size_t start = pending_.size() >= 2 && pending_[1] == kEscape ? 1 : 0;
+    const std::size_t length = pending_.size() - start;
+    if (length == 1) {
         if (byte == '[' || byte == 'O') {
             pending_.push_back(static_cast<char>(byte));
             pendingSince_ = now;
+        } else if (byte == kEscape && start == 0) {
+            pending_.push_back(static_cast<char>(byte));
+            pendingSince_ = now;
         } else if (byte == kEscape) {
-            // Escape pressed twice: the first one is complete.
-            ready_.emplace_back(1, kEscape);
+            // Alt+Escape is complete; this third ESC begins afresh.
+            ready_.push_back(std::move(pending_));
+            pending_.assign(1, kEscape);
             pendingSince_ = now;
         } else {
             // A key typed with Alt: one key the game ignores, so that Alt and
@@ -92,8 +116,9 @@ void KeyDecoder::takeInEscape(unsigned char byte, double now) {
         }
         return;
     }
-    const bool linuxFunctionKey = pending_.size() >= 3 && pending_[1] == '[' && pending_[2] == '[';
-    if (pending_.size() == 2 && pending_[1] == '[' && byte == '[') {
+    const char introducer = pending_[start + 1];
+    const bool linuxFunctionKey = length >= 3 && introducer == '[' && pending_[start + 2] == '[';
+    if (length == 2 && introducer == '[' && byte == '[') {
         // The Linux console's F1..F5: ESC [ [ A .. ESC [ [ E.
         pending_.push_back(static_cast<char>(byte));
         pendingSince_ = now;
@@ -101,8 +126,13 @@ void KeyDecoder::takeInEscape(unsigned char byte, double now) {
         if (pending_.size() < kLongestSequence) pending_.push_back(static_cast<char>(byte));
         pendingSince_ = now;
     } else if (isFinalByte(byte)) {
-        pending_.push_back(static_cast<char>(byte));
-        ready_.push_back(std::move(pending_));
+        const char keypad = start == 0 && length == 2 && introducer == 'O' ? keypadCharacter(byte) : '\0';
+        if (keypad != '\0') {
+            ready_.emplace_back(1, keypad);
+        } else {
+            pending_.push_back(static_cast<char>(byte));
+            ready_.push_back(std::move(pending_));
+        }
         pending_.clear();
     } else {
         giveUpPending();

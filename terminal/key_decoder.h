@@ -9,8 +9,11 @@
 // - ESC [ ... final and ESC O ... final (cursor, function and keypad keys in
 //   all their usual forms: ESC [ A, ESC O A, ESC [ 1 1 ~, ESC O P,
 //   ESC [ 1 ; 5 A, ESC [ [ A) are one key each: the whole sequence as text.
-// - ESC and another byte at once (a key typed with Alt) is one key of both
-//   bytes; a UTF-8 character is one key of its bytes.
+// - The numeric keypad in application mode (ESC O p .. ESC O y, ESC O M) is
+//   the digits 0..9 and Enter (13), as typed on the main keyboard.
+// - ESC and another key at once (a key typed with Alt) is one key of all
+//   their bytes: ESC a, ESC ESC [ A (Alt+Up), ESC ESC (Alt+Escape). So is a
+//   UTF-8 character.
 // Every text that is not one of the game's characters has two or more bytes
 // or a byte above 127, so the game ignores it.
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "terminal/curses_screen.h"
+#include "console/random_seed.h"
 #include "console/screen_text.h"
 #include "terminal/size_notice.h"
 #include "terminal/terminal_signals.h"
@@ -70,18 +71,17 @@ TerminalConsole::TerminalConsole(Token, std::unique_ptr<CursesScreen> screen)
     : screen_(std::move(screen)), decoder_(escapeDelayFromSetting(std::getenv("ESCDELAY"))) {}
 
 TerminalConsole::~TerminalConsole() {
-    const bool alternateScreen = screen_->hasAlternateScreen();
+    // Leaving the alternate screen takes the closing text away with it, so it
+    // is printed again on the normal screen, where the shell's prompt follows
+    // it. Without one the game's screen stays, but curses leaves the cursor
+    // on its bottom row: it is cleared and the text printed the same way.
+    const std::string before = screen_->hasAlternateScreen() ? "" : screen_->clearOutput();
     const bool unicode = screen_->unicode();
-    // Without an alternate screen the last screen simply stays; it is sent
-    // now because the game does not poll after its closing text.
-    if (!lost_ && !alternateScreen && terminalFits(screen_->columns(), screen_->rows())) screen_->present(screen());
     const termios saved = screen_->savedModes();
     screen_->end();
     if (!lost_) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
     terminal_signals::uninstall();
-    // Leaving the alternate screen takes the closing text away with it, so
-    // it is printed again on the normal screen.
-    if (!lost_ && alternateScreen) writeAll(STDOUT_FILENO, screenAsText(screen(), unicode));
+    if (!lost_) writeAll(STDOUT_FILENO, before + screenAsText(screen(), unicode));
 }
 
 std::string TerminalConsole::pollKey() {
@@ -102,8 +102,8 @@ std::string TerminalConsole::pollKey() {
 
 void TerminalConsole::seedRandom() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
-    random_.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
+    random_.seed(seedFromClock(
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count())));
 }
 
 double TerminalConsole::randomUnit() { return random_.unit(); }

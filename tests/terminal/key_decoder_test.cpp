@@ -40,7 +40,8 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeys) {
         {"lone escape once the delay is over", {{"\x1b", 0}}, kDelay, {kEscape}},
         {"lone escape not yet", {{"\x1b", 0}}, kDelay / 2, {}},
         {"escape then a key after the delay", {{"\x1b", 0}, {"a", 0.2}}, 0.2, {kEscape, "a"}},
-        {"escape pressed twice", {{"\x1b\x1b", 0}}, kDelay, {kEscape, kEscape}},
+        {"escape pressed twice, apart", {{"\x1b", 0}, {"\x1b", 0.2}}, 0.2 + kDelay, {kEscape, kEscape}},
+        {"escape, then a cursor key after the delay", {{"\x1b", 0}, {"\x1b[A", 0.2}}, 0.2, {kEscape, "\x1b[A"}},
         {"escape and a letter at once is an alt key", {{"\x1b" "a", 0}}, 0, {"\x1b" "a"}},
         {"cursor key, normal form", {{"\x1b[A", 0}}, 0, {"\x1b[A"}},
         {"cursor key, application form", {{"\x1bOB", 0}}, 0, {"\x1bOB"}},
@@ -53,6 +54,25 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeys) {
         {"sequence broken off by the delay", {{"\x1b[", 0}, {"A", 0.2}}, 0.2, {"\x1b[", "A"}},
         {"endless parameters leak no digits", {{"\x1b[" + std::string(40, '7') + "~9", 0}}, 0,
          {"\x1b[" + std::string(14, '7') + "~", "9"}},
+        // Alt held with a key that is itself a sequence, or with Escape.
+        {"alt+up", {{"\x1b\x1b[A", 0}}, 0, {"\x1b\x1b[A"}},
+        {"alt+up, application form, then a key", {{"\x1b\x1bOA5", 0}}, 0, {"\x1b\x1bOA", "5"}},
+        {"alt+function key", {{"\x1b\x1b[15~", 0}}, 0, {"\x1b\x1b[15~"}},
+        {"alt+up split within the delay", {{"\x1b", 0}, {"\x1b", 0.01}, {"[A", 0.02}}, 0.02, {"\x1b\x1b[A"}},
+        {"alt+escape", {{"\x1b\x1b", 0}}, kDelay, {"\x1b\x1b"}},
+        {"alt+escape split within the delay", {{"\x1b", 0}, {"\x1b", 0.01}}, 0.01 + kDelay, {"\x1b\x1b"}},
+        {"alt+escape, then escape", {{"\x1b\x1b\x1b", 0}}, kDelay, {"\x1b\x1b", kEscape}},
+        {"alt+up broken off by the delay", {{"\x1b\x1b[", 0}, {"A", 0.2}}, 0.2, {"\x1b\x1b[", "A"}},
+        // The numeric keypad in application mode.
+        {"keypad digits", {{"\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy", 0}}, 0,
+         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"keypad enter is enter as typed", {{"\x1bOM\r", 0}}, 0, {"\r", "\r"}},
+        {"keypad digit split within the delay", {{"\x1b", 0}, {"O", 0.01}, {"w", 0.02}}, 0.02, {"7"}},
+        {"keypad digit broken off by the delay", {{"\x1bO", 0}, {"x", 0.2}}, 0.2, {"\x1bO", "x"}},
+        {"keypad's other keys", {{"\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX", 0}}, 0,
+         {"\x1bOj", "\x1bOk", "\x1bOl", "\x1bOm", "\x1bOn", "\x1bOo", "\x1bOX"}},
+        {"keypad digit with a modifier", {{"\x1bO5u", 0}}, 0, {"\x1bO5u"}},
+        {"alt+keypad digit", {{"\x1b\x1bOu", 0}}, 0, {"\x1b\x1bOu"}},
         {"utf-8 character is one key", {{"\xc3\xa9x", 0}}, 0, {"\xc3\xa9", "x"}},
         {"utf-8 character split across reads", {{"\xe2\x96", 0}, {"\xba", 0.001}}, 0.001, {"\xe2\x96\xba"}},
     };
@@ -66,7 +86,8 @@ TEST(KeyDecoder, NoKeyOfASequenceIsAGameKey) {
     // Whatever the sequence, the game must never see Escape, a digit or a
     // letter from it: it would quit or act.
     const std::vector<std::string> sequences{"\x1b[A", "\x1bOA", "\x1b[11~", "\x1bOP", "\x1b[1;5A",
-                                             "\x1b[[E", "\x1b[200~", "\x1bx", "\x1b\x7f", "\x1b[", "\x1bO"};
+                                             "\x1b[[E", "\x1b[200~", "\x1bx", "\x1b\x7f", "\x1b[", "\x1bO",
+                                             "\x1b\x1b", "\x1b\x1b[A", "\x1b\x1bO", "\x1bOj", "\x1bOX"};
     for (const std::string& sequence : sequences) {
         SCOPED_TRACE(sequence.substr(1));
         KeyDecoder decoder(kDelay);

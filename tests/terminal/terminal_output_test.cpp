@@ -75,6 +75,52 @@ TEST(SizeNotice, SaysWhatIsNeededWhatThereIsAndWhatToDo) {
     }
 }
 
+// Lines as they read: joined by single spaces, or, in a window too narrow
+// for whole words, with no spaces at all.
+std::string readAs(const std::vector<std::string>& lines, bool words) {
+    std::string text;
+    for (const std::string& line : lines) {
+        for (const char c : line) {
+            if (c != ' ') {
+                text += c;
+            } else if (words && !text.empty() && text.back() != ' ') {
+                text += ' ';
+            }
+        }
+        if (words && !text.empty() && text.back() != ' ') text += ' ';
+    }
+    return text;
+}
+
+TEST(SizeNotice, WrapsToTheWindowSoEverySizeStaysReadable) {
+    struct Row {
+        int columns;
+        int rows;
+        std::vector<std::string> sizes;  // as they read on the rows shown
+        bool roomForAll;  // no more lines than rows
+    };
+    const std::vector<Row> rows{
+        {79, 24, {"Needed: 80 columns x 25 rows", "Now: 79 columns x 24 rows", "by 1 column and 1 row."}, true},
+        {40, 12, {"Now: 40 columns x 12 rows", "by 40 columns and 13 rows."}, true},
+        {20, 10, {"Needed: 80 columns x 25 rows", "Now: 20 columns x 10 rows", "by 60 columns and 15 rows."}, true},
+        {16, 14, {"Now: 16 columns x 14 rows", "by 64 columns and 11 rows."}, true},
+        {8, 20, {"Needed: 80 columns x 25 rows", "Now: 8 columns x 20 rows", "by 72 columns and 5 rows."}, true},
+        {13, 7, {"Needed: 80 columns x 25 rows", "Now: 13 columns x 7 rows"}, false},
+        {5, 40, {"Needed:80columnsx25rows", "Now:5columnsx40rows", "by75columns."}, true},
+        {1, 1, {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.columns) + "x" + std::to_string(row.rows));
+        const std::vector<std::string> lines = sizeNotice(row.columns, row.rows);
+        for (const std::string& line : lines) EXPECT_LE(line.size(), static_cast<std::size_t>(row.columns)) << line;
+        EXPECT_EQ(lines.size() <= static_cast<std::size_t>(row.rows), row.roomForAll) << lines.size();
+        const std::vector<std::string> shown(lines.begin(), lines.begin() + std::min<std::ptrdiff_t>(row.rows, std::ssize(lines)));
+        // "columns", the longest word of the sizes, has 7 letters.
+        const std::string text = readAs(shown, row.columns >= 7);
+        for (const std::string& size : row.sizes) EXPECT_NE(text.find(size), std::string::npos) << size << " in " << text;
+    }
+}
+
 TEST(ScreenText, ClosingTextPrintsAsItsLinesWithTheLastLineBreak) {
     MemoryConsole console;
     console.printLine("Look at that loser");

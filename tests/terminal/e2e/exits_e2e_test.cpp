@@ -74,6 +74,31 @@ TEST(Exits, EveryEndRestoresTheTerminalAndReportsTheUsualStatus) {
     }
 }
 
+TEST(Exits, TheShellPromptFollowsTheClosingTextWithOrWithoutAnAlternateScreen) {
+    // TERM=linux has no alternate screen: the game's own screen stays, and
+    // the prompt must not land on its bottom row.
+    for (const char* term : {"xterm-256color", "linux"}) {
+        SCOPED_TRACE(term);
+        ScratchDirectory scratch;
+        GameLaunch launch;
+        launch.term = term;
+        launch.after = "printf 'PROMPT$ '";
+        TmuxSession pane(80, 25, launchScript(launch, scratch));
+        reachCarSelection(pane, scratch);
+        pane.sendKeys({"Escape"});
+        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }, 5.0));
+        const std::vector<std::string> shown = pane.rows();
+        ASSERT_EQ(shown.size(), 25U);
+        EXPECT_EQ(shown[0], "Look at that loser crawl to die... I'm sorry people, but that's the end of");
+        EXPECT_EQ(shown[2], "be proud of!");
+        // The closing text ends with an empty line.
+        EXPECT_EQ(shown[3], "");
+        EXPECT_EQ(shown[4], "PROMPT$");
+        for (std::size_t i = 5; i < shown.size(); ++i) EXPECT_EQ(shown[i], "") << "row " << i + 1;
+        EXPECT_EQ(scratch.read("stty.after"), scratch.read("stty.before"));
+    }
+}
+
 TEST(Exits, CtrlZSuspendsWithTheTerminalRestoredAndFgRedrawsTheScreen) {
     ScratchDirectory scratch;
     // An interactive shell, for job control.

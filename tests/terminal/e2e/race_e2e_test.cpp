@@ -120,6 +120,30 @@ TEST(Race, TrackOneReadsRightAndATurnAdvancesByItself) {
     ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; }, 5.0)) << scratch.read("status");
 }
 
+TEST(Race, TheKeypadInApplicationModeSteersAndAltKeysDoNotQuit) {
+    ScratchDirectory scratch;
+    TmuxSession pane(80, 25, launchScript({}, scratch));
+    ASSERT_NO_FATAL_FAILURE(startRace(pane, false));
+
+    // Alt+Up as several terminals send it, and Alt+Escape: no command, and
+    // not Escape either.
+    pane.sendBytes("\x1b\x1b[A");
+    pane.sendBytes("\x1b\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(scratch.read("status"), "");
+    EXPECT_EQ(row(pane, 25), "ENTER COMMAND >");
+
+    // Keypad 6 (ESC O v) accelerates, as 6 does.
+    pane.sendBytes("\x1bOv");
+    ASSERT_TRUE(rowStartsWith(pane, 22, kComplete)) << row(pane, 22);
+    pane.sendKeys({"Space"});
+    ASSERT_TRUE(rowStartsWith(pane, 25, "ENTER COMMAND >"));
+    EXPECT_NE(row(pane, 19).find("SPEED  [" + repeated("\u25A0", 4) + " "), std::string::npos) << row(pane, 19);
+
+    pane.sendKeys({"Escape"});
+    ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; }, 5.0)) << scratch.read("status");
+}
+
 TEST(Race, WithAutoAdvanceOffEveryStepWaitsForTheSpaceBar) {
     ScratchDirectory scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));

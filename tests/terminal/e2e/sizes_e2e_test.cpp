@@ -38,6 +38,14 @@ TEST(Sizes, TooSmallShowsANoticeHoldsTheGameAndGoesOnWhenLargeEnough) {
     pane.resize(80, 25);
     ASSERT_TRUE(waitUntil([&] { return pane.rows() == carSelection; }));
 
+    // A small window: the notice is wrapped, and every size still reads.
+    pane.resize(20, 10);
+    ASSERT_TRUE(pane.waitForText("columns and 15 rows."));
+    for (const char* line : {"Needed: 80 columns x", "25 rows", "Now:    20 columns x", "10 rows", "smaller) by 60"})
+        EXPECT_TRUE(pane.screenContains(line)) << line;
+    pane.resize(80, 25);
+    ASSERT_TRUE(waitUntil([&] { return pane.rows() == carSelection; }));
+
     // Larger: the game stays at the top left, the rest blank.
     pane.resize(100, 30);
     ASSERT_TRUE(waitUntil([&] { return pane.rows().size() == 30; }));

@@ -1,6 +1,5 @@
 #include "tests/terminal/e2e/tmux_session.h"
 
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -112,33 +111,37 @@ std::string launchScript(const GameLaunch& launch, const ScratchDirectory& scrat
     script += "env " + environment + " bash -c 'echo $$ > game.pid; exec \"$0\"' " + shellQuoted(DRAVENIX_BINARY) + " " +
               launch.redirects + "\n";
     script += "code=$?\n";
+    script += launch.after + "\n";
     script += "stty -g > stty.after\n";
     script += "echo $code > status.part; mv status.part status\n";
     // The pane lives on, so that what the game left on it can be read as is
-    // (a dead pane gets a notice that scrolls it).
-    script += "exec sleep 600\n";
+    // (a dead pane gets a notice that scrolls it), until its terminal goes.
+    // A read ends then whatever the signals (the prelude may ignore the
+    // hang-up); a sleep would not.
+    script += "exec cat > /dev/null\n";
     scratch.write("run.sh", script);
     return "bash " + shellQuoted((scratch / "run.sh").string());
 }
 
-TmuxSession::TmuxSession(int columns, int rows, const std::string& command) {
-    static std::atomic<int> counter{0};
-    socket_ = "dravenix-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+TmuxSession::TmuxSession(int columns, int rows, const std::string& command)
+    : socket_((socketDirectory_ / "tmux").string()) {
     const CommandResult started = tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";",
                                         "set-option", "-g", "status", "off", ";", "new-session", "-d", "-s",
                                         "game", "-x", std::to_string(columns), "-y", std::to_string(rows), command});
     running_ = started.status == 0;
-    if (!running_) std::fprintf(stderr, "tmux did not start: %s\n", started.output.c_str());
+    if (running_)
+        std::sscanf(tmux({"display-message", "-p", "-t", "game", "#{pid} #{pane_pid}"}).output.c_str(), "%d %d", &serverPid_,
+                    &panePid_);
+    else
+        std::fprintf(stderr, "tmux did not start: %s\n", started.output.c_str());
 }
 
-TmuxSession::~TmuxSession() {
-    if (running_) tmux({"kill-server"});
-}
+TmuxSession::~TmuxSession() { hangUp(); }
 
 CommandResult TmuxSession::tmux(std::vector<std::string> arguments) const {
     // The server and the pane get a terminal type tmux knows, whatever the
     // caller's environment (CI may have none).
-    std::vector<std::string> argv{"env", "-u", "TMUX", "TERM=xterm-256color", "tmux", "-u", "-L", socket_, "-f", "/dev/null"};
+    std::vector<std::string> argv{"env", "-u", "TMUX", "TERM=xterm-256color", "tmux", "-u", "-S", socket_, "-f", "/dev/null"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runCommand(argv);
 }
@@ -179,8 +182,13 @@ void TmuxSession::recordOutput(const std::filesystem::path& file) const {
 }
 
 void TmuxSession::hangUp() {
-    if (running_) tmux({"kill-server"});
+    if (!running_) return;
     running_ = false;
+    tmux({"kill-server"});
+    // Neither the server nor the pane's program may outlive the test, even
+    // when they do not go when asked.
+    for (const int pid : {serverPid_, panePid_})
+        if (pid > 0 && !waitUntil([&] { return !processAlive(pid); }, 5.0)) ::kill(pid, SIGKILL);
 }
 
 bool TmuxSession::screenContains(std::string_view text) const {
@@ -260,10 +268,12 @@ bool waitUntil(const std::function<bool()>& condition, double seconds) {
 bool processAlive(int pid) {
     if (pid <= 0 || ::kill(pid, 0) != 0) return false;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string field;
-    // pid, (name), state: a zombie has ended already.
-    stat >> field >> field >> field;
-    return field != "Z";
+    std::string line;
+    std::getline(stat, line);
+    // pid (name) state: the name may hold spaces ("tmux: server"). A zombie
+    // has ended already.
+    const std::size_t nameEnd = line.rfind(')');
+    return nameEnd == std::string::npos || line.compare(nameEnd + 1, 2, " Z") != 0;
 }
 
 }  // namespace dravenix::e2e

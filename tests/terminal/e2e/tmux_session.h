@@ -44,15 +44,19 @@ struct GameLaunch {
     std::string lang = "C.UTF-8";
     std::string redirects;  // e.g. "> out 2> err"
     std::string prelude;    // bash lines run before the game (traps)
+    std::string after;      // bash lines run after it, before the status
     bool waitForGo = false;  // start only once a file "go" appears
 };
 std::string launchScript(const GameLaunch& launch, const ScratchDirectory& scratch);
 
 class TmuxSession {
 public:
-    // A private server (its own socket) with one pane of the given size
-    // running `command`; the pane stays after the command ends.
+    // A private server with one pane of the given size running `command`;
+    // the pane stays after the command ends. The server's socket lies in a
+    // scratch directory of its own, so nothing is left in tmux's folder.
     TmuxSession(int columns, int rows, const std::string& command);
+    // Ends the server and the pane's program (waiting until they have gone)
+    // and removes the socket.
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -70,7 +74,8 @@ public:
     void resize(int columns, int rows) const;
     // Copies everything the pane's program writes from now on into `file`.
     void recordOutput(const std::filesystem::path& file) const;
-    // Ends the server: the pane's terminal goes away.
+    // Ends the server and waits until it has gone: the pane's terminal goes
+    // away.
     void hangUp();
 
     bool screenContains(std::string_view text) const;
@@ -79,8 +84,11 @@ public:
 private:
     CommandResult tmux(std::vector<std::string> arguments) const;
 
+    ScratchDirectory socketDirectory_;
     std::string socket_;
     bool running_ = false;
+    int serverPid_ = -1;
+    int panePid_ = -1;
 };
 
 // One cell of a captured pane: its character and the colours tmux recorded

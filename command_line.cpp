@@ -1,0 +1,122 @@
+#include "command_line.h"
+
+#include <getopt.h>
+
+#include <string_view>
+
+namespace dravenix {
+
+namespace {
+
+// Values of the long options that have no short form, above every char.
+enum : int { kTerminalOption = 256, kWindowOption, kFontOption };
+
+// A leading "+" reads the arguments in order and stops at the first one that
+// is not an option; a leading ":" reports a missing value apart from an
+// unknown option. getopt prints nothing itself (opterr is 0).
+constexpr const char* kShortOptions = "+:hV";
+
+constexpr option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"terminal", no_argument, nullptr, kTerminalOption},
+    {"window", no_argument, nullptr, kWindowOption},
+    {"font", required_argument, nullptr, kFontOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+CommandLine usageError(const std::string& problem) {
+    CommandLine line;
+    line.action = CommandLine::Action::UsageError;
+    line.error = "dravenix: " + problem + "; try 'dravenix --help'";
+    return line;
+}
+
+// A long option as typed, without any "=value".
+std::string longOptionName(const char* argument) {
+    const std::string_view text(argument);
+    return std::string(text.substr(0, text.find('=')));
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+    // getopt_long wants writable C strings and keeps its place in globals;
+    // both are set up afresh for every call.
+    std::vector<std::string> words{"dravenix"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+    optind = 0;  // 0, not 1: glibc then also forgets a half-read "-hV" group
+    opterr = 0;
+
+    bool help = false;
+    bool version = false;
+    bool terminal = false;
+    bool window = false;
+    CommandLine line;
+    for (;;) {
+        optopt = 0;
+        const int option = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+        if (option == -1) break;
+        switch (option) {
+            case 'h': help = true; break;
+            case 'V': version = true; break;
+            case kTerminalOption: terminal = true; break;
+            case kWindowOption: window = true; break;
+            case kFontOption: line.fontFile = optarg; break;
+            case ':': return usageError("option '" + longOptionName(argv[optind - 1]) + "' needs a file name");
+            default: {
+                // An unknown short option leaves its letter in optopt; for a
+                // long option optopt is 0 (unknown) or the option's own value
+                // (given a value it takes none), and the word is the last one read.
+                const bool shortOption = optopt > 0 && optopt < 256 && optopt != 'h' && optopt != 'V';
+                if (shortOption) return usageError(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+                const std::string name = longOptionName(argv[optind - 1]);
+                if (optopt == 0) return usageError("unknown option '" + name + "'");
+                return usageError("option '" + name + "' takes no value");
+            }
+        }
+    }
+    if (optind < argc) return usageError("unexpected argument '" + words[static_cast<std::size_t>(optind)] + "'");
+    if (terminal && window) return usageError("--terminal and --window cannot be used together");
+
+    if (terminal) line.forcedFrontEnd = FrontEnd::Terminal;
+    if (window) line.forcedFrontEnd = FrontEnd::Window;
+    if (help) {
+        line.action = CommandLine::Action::ShowHelp;
+    } else if (version) {
+        line.action = CommandLine::Action::ShowVersion;
+    }
+    return line;
+}
+
+std::string usageText() {
+    return "Usage: dravenix [OPTION]...\n"
+           "A turn-based car-combat racing game for an 80x25 colour text terminal.\n"
+           "\n"
+           "  -h, --help       show this help and exit\n"
+           "  -V, --version    show the version and exit\n"
+           "      --terminal   play in this terminal\n"
+           "      --window     play in a window of the game's own\n"
+           "      --font FILE  draw the window with this PSF (PC screen font) file\n"
+           "\n"
+           "With neither --terminal nor --window the game plays in the terminal when\n"
+           "standard input and output are one, else in a window when a display is set.\n"
+           "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a wrong\n"
+           "argument. The keys, the track symbols and the terminal it needs are in\n"
+           "dravenix(6).\n";
+}
+
+std::string versionText() { return std::string("dravenix ") + DRAVENIX_VERSION + "\n"; }
+
+FrontEnd chooseFrontEnd(std::optional<FrontEnd> forced, const Surroundings& surroundings) {
+    if (forced) return *forced;
+    if (surroundings.inputIsTerminal && surroundings.outputIsTerminal) return FrontEnd::Terminal;
+    if (surroundings.displayAvailable && surroundings.windowBuilt) return FrontEnd::Window;
+    return FrontEnd::Terminal;
+}
+
+}  // namespace dravenix

@@ -1,0 +1,50 @@
+#pragma once
+// The program's arguments, and the choice of front end they lead to. Both are
+// plain functions, so they are tested without a terminal or a display.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dravenix {
+
+enum class FrontEnd { Terminal, Window };
+
+struct CommandLine {
+    enum class Action { Play, ShowHelp, ShowVersion, UsageError };
+    Action action = Action::Play;
+    // Set by --terminal or --window; empty lets chooseFrontEnd decide.
+    std::optional<FrontEnd> forcedFrontEnd;
+    // The window's PSF font (--font FILE); empty for the built-in one.
+    std::string fontFile;
+    // For UsageError: the one line for standard error, without a line break.
+    std::string error;
+};
+
+// Reads the arguments that follow the program name, left to right. Any wrong
+// argument makes the whole line a UsageError, even beside --help; otherwise
+// --help wins over --version, and both over playing.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// The text --help prints, ending in a line break.
+std::string usageText();
+// "dravenix <version>" and a line break, for --version.
+std::string versionText();
+
+// What chooseFrontEnd looks at besides the arguments.
+struct Surroundings {
+    bool inputIsTerminal = false;
+    bool outputIsTerminal = false;
+    // DISPLAY or WAYLAND_DISPLAY is set.
+    bool displayAvailable = false;
+    // This build has the window front end.
+    bool windowBuilt = false;
+};
+
+// A forced front end always wins. Otherwise the terminal when standard input
+// and output both are terminals; else the window when there is a display to
+// open it on and the build has it; else the terminal, which then says on one
+// line why it cannot start.
+FrontEnd chooseFrontEnd(std::optional<FrontEnd> forced, const Surroundings& surroundings);
+
+}  // namespace dravenix

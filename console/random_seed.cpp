@@ -1,0 +1,12 @@
+#include "console/random_seed.h"
+
+namespace dravenix {
+
+// The low 32 bits alone: folding the high half in as well (by xor or sum)
+// would make some start-ups a few seconds apart share a seed, and no 32-bit
+// seed can keep a longer stretch of readings apart.
+std::uint32_t seedFromClock(std::uint64_t nanosecondsSinceEpoch) {
+    return static_cast<std::uint32_t>(nanosecondsSinceEpoch & 0xFFFFFFFFU);
+}
+
+}  // namespace dravenix

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs the built game with each kind of argument: --help and --version need no
+# terminal, a wrong argument gets one line on standard error and status 2
+# without a byte sent to the terminal.
+# Usage: binary_test.sh BINARY VERSION WINDOW_BUILT(0|1)
+set -uo pipefail
+binary=$1 version=$2 window_built=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run ARGS...: the game without a terminal; sets status, out and err.
+run() {
+  "$binary" "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
+  status=$?
+  out=$(cat "$scratch/out")
+  err=$(cat "$scratch/err")
+}
+
+for option in --help -h; do
+  run "$option"
+  [ "$status" = 0 ] || fail "$option: status $status"
+  [[ $out == "Usage: dravenix "* ]] || fail "$option: standard output is '$out'"
+  [ -z "$err" ] || fail "$option: standard error is '$err'"
+done
+
+for option in --version -V; do
+  run "$option"
+  [ "$status" = 0 ] || fail "$option: status $status"
+  [ "$out" = "dravenix $version" ] || fail "$option: standard output is '$out'"
+  [ -z "$err" ] || fail "$option: standard error is '$err'"
+done
+
+# Each wrong argument line, and a word its message must name.
+wrong_lines=("--bogus|--bogus" "-x|-x" "extra|extra" "--font|--font" "--terminal --window|--window" "--help now|now")
+for row in "${wrong_lines[@]}"; do
+  read -r -a arguments <<<"${row%%|*}"
+  named=${row#*|}
+  # Inside a pseudo-terminal, so that any byte the game sent to it shows.
+  script -qec "$(printf '%q ' "$binary" "${arguments[@]}") 2>$scratch/err; echo \$? >$scratch/status" /dev/null \
+    </dev/null >"$scratch/terminal"
+  status=$(cat "$scratch/status")
+  err=$(cat "$scratch/err")
+  [ "$status" = 2 ] || fail "${arguments[*]}: status $status"
+  [ "$(wc -l <"$scratch/err")" = 1 ] || fail "${arguments[*]}: standard error is not one line: '$err'"
+  [[ $err == "dravenix: "*"$named"*"; try 'dravenix --help'" ]] || fail "${arguments[*]}: standard error is '$err'"
+  [ ! -s "$scratch/terminal" ] || fail "${arguments[*]}: the terminal got $(wc -c <"$scratch/terminal") bytes"
+done
+
+if [ "$window_built" = 0 ]; then
+  run --window
+  [ "$status" = 1 ] || fail "--window: status $status"
+  [ "$err" = "dravenix: this build has no window front end" ] || fail "--window: standard error is '$err'"
+  [ -z "$out" ] || fail "--window: standard output is '$out'"
+fi
+
+# A full disk is not a success.
+if [ -w /dev/full ]; then
+  "$binary" --help >/dev/full 2>/dev/null
+  status=$?
+  [ "$status" = 1 ] || fail "--help to /dev/full: status $status"
+fi
+
+[ "$failures" = 0 ] && echo "all command line checks passed"
+[ "$failures" = 0 ]

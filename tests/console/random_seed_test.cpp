@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "console/random_source.h"
+#include "console/random_seed.h"
+
+namespace dravenix {
+namespace {
+
+// A time of day in late 2026, in nanoseconds since the epoch.
+constexpr std::uint64_t kNow = 1'797'811'200'123'456'789ULL;
+constexpr std::uint64_t kSecond = 1'000'000'000ULL;
+// Readings on either side of a change in the high 32 bits.
+constexpr std::uint64_t kHighWord = (kNow >> 32) & ~std::uint64_t{1};
+
+TEST(RandomSeed, TwoStartUpsAtDifferentTimesSeedDifferently) {
+    struct Row {
+        const char* name;
+        std::uint64_t first;
+        std::uint64_t second;
+    };
+    const std::vector<Row> rows{
+        {"one nanosecond apart", kNow, kNow + 1},
+        {"a microsecond clock, one tick apart", kNow / 1000 * 1000, kNow / 1000 * 1000 + 1000},
+        {"one second apart", kNow, kNow + kSecond},
+        {"four seconds apart", kNow, kNow + 4 * kSecond},
+        {"just under 2^32 ns apart, across the high half", (kHighWord << 32) + 1, (kHighWord + 1) << 32},
+        {"a whole-second clock, a second apart", kNow / kSecond * kSecond, (kNow / kSecond + 1) * kSecond},
+        {"a whole-second clock, 90 days apart", kNow / kSecond * kSecond, (kNow / kSecond + 90 * 86400) * kSecond},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NE(seedFromClock(row.first), seedFromClock(row.second));
+    }
+    // And the two seeds make two different games.
+    RandomSource first(seedFromClock(kNow));
+    RandomSource second(seedFromClock(kNow + 1));
+    std::vector<double> firstDraws;
+    std::vector<double> secondDraws;
+    for (int i = 0; i < 4; ++i) {
+        firstDraws.push_back(first.unit());
+        secondDraws.push_back(second.unit());
+    }
+    EXPECT_NE(firstDraws, secondDraws);
+}
+
+}  // namespace
+}  // namespace dravenix
