@@ -65,10 +65,13 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
                 }
                 lastStamp = record->stamp;
                 break;
-            case RecordKind::Clock:
-                if (record->seconds < lastClock) return fail(problem, line, "the clock goes back");
-                lastClock = record->seconds;
+            case RecordKind::Clock: {
+                const double reading = readingOf(*record, lastClock);
+                if (reading < lastClock) return fail(problem, line, "the clock goes back");
+                if (reading > kMaxSeconds) return fail(problem, line, "the clock goes past 1e9 seconds");
+                lastClock = reading;
                 break;
+            }
             case RecordKind::End:
                 ended = true;
                 break;

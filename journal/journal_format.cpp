@@ -138,7 +138,7 @@ std::string formatRecord(const Record& record) {
         case RecordKind::EmptyPolls:
             return "e " + std::to_string(record.count) + ' ' + std::to_string(record.stamp);
         case RecordKind::Clock: {
-            std::string line = "c " + secondsText(record.seconds);
+            std::string line = (record.step ? "c +" : "c ") + secondsText(record.seconds);
             if (record.count != 1) line += ' ' + std::to_string(record.count);
             return line;
         }
@@ -186,7 +186,8 @@ std::optional<Record> parseRecord(std::string_view line, std::string& problem) {
         record.count = *count;
     } else if (tag == "c") {
         if (words.size() != 2 && words.size() != 3) return fail(problem, "a clock line is 'c SECONDS [COUNT]'");
-        const auto seconds = secondsField(words[1]);
+        record.step = words[1].front() == '+';
+        const auto seconds = secondsField(words[1].substr(record.step ? 1 : 0));
         if (!seconds) return fail(problem, quoted(words[1]) + " is not a clock reading (0 to 1e9 seconds)");
         record.kind = RecordKind::Clock;
         record.seconds = *seconds;
@@ -206,6 +207,31 @@ std::optional<Record> parseRecord(std::string_view line, std::string& problem) {
     const auto stamp = unsignedField(words[2], 0, kMaxStamp);
     if (!stamp) return fail(problem, quoted(words[2]) + " is not " + kTimeRange);
     record.stamp = *stamp;
+    return record;
+}
+
+Record clockRecord(double before, double seconds, std::uint64_t count) {
+    Record record;
+    record.kind = RecordKind::Clock;
+    record.seconds = seconds;
+    record.count = count;
+    if (!(seconds >= before)) return record;
+    const std::size_t readingLength = secondsText(seconds).size();
+    // The fewest significant digits of the difference that still add up to
+    // the reading exactly.
+    for (int digits = 1; digits <= 17; ++digits) {
+        char buffer[64];
+        const auto written =
+            std::to_chars(buffer, buffer + sizeof buffer, seconds - before, std::chars_format::general, digits);
+        double step = 0.0;
+        std::from_chars(buffer, written.ptr, step);
+        if (before + step != seconds) continue;
+        if (secondsText(step).size() + 1 < readingLength) {
+            record.seconds = step;
+            record.step = true;
+        }
+        break;
+    }
     return record;
 }
 

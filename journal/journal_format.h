@@ -7,13 +7,16 @@
 //   k A 1520                            pollKey returned this key
 //   e 37 2680                           pollKey returned "" this many times in a row
 //   c 2.6803351 2                       clockSeconds returned this value (this many times)
+//   c +0.1                              ... the value before plus this step
 //   end                                 the game ended here
 //
 // The number closing a seed, k or e record is when it happened on the
 // recording console's clock, in whole milliseconds (for an e record, its last
 // poll). These stamps only pace a replay; the game never sees them. A clock
 // value is written in the shortest form that reads back as the very same
-// double, so a replayed wait ends exactly where the recorded one did.
+// double, so a replayed wait ends exactly where the recorded one did; a step
+// from the reading before is written instead when that is shorter and adding
+// it gives the very same double.
 // A key is written byte for byte, except that a byte outside ! to ~ and the
 // backslash are written as \xHH.
 //
@@ -48,7 +51,8 @@ struct Record {
     RecordKind kind = RecordKind::End;
     std::uint32_t seed = 0;   // Seed
     std::string key;          // Key: 1 to kMaxKeyBytes bytes
-    double seconds = 0.0;     // Clock
+    double seconds = 0.0;     // Clock: the reading, or the step from the one before
+    bool step = false;        // Clock: `seconds` is a step
     std::uint64_t count = 1;  // EmptyPolls: polls in the run; Clock: reads of the value
     std::uint64_t stamp = 0;  // Seed, Key, EmptyPolls: milliseconds
     friend bool operator==(const Record&, const Record&) = default;
@@ -69,5 +73,13 @@ std::optional<Record> parseRecord(std::string_view line, std::string& problem);
 
 // Milliseconds for a stamp from a clock reading, within 0..kMaxStamp.
 std::uint64_t stampFor(double seconds);
+
+// The clock record for `seconds` after the reading `before`: a step when that
+// is shorter and adds up to exactly `seconds`, else the reading itself.
+Record clockRecord(double before, double seconds, std::uint64_t count);
+// The reading a clock record gives after the reading `before`.
+inline double readingOf(const Record& record, double before) {
+    return record.step ? before + record.seconds : record.seconds;
+}
 
 }  // namespace dravenix::journal

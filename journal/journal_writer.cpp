@@ -66,7 +66,12 @@ void JournalWriter::end() {
 void JournalWriter::writeHeld() {
     if (!holding_) return;
     holding_ = false;
-    write(held_);
+    if (held_.kind == RecordKind::Clock) {
+        write(clockRecord(lastReading_, held_.seconds, held_.count));
+        lastReading_ = held_.seconds;
+    } else {
+        write(held_);
+    }
 }
 
 void JournalWriter::write(const Record& record) {

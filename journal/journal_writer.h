@@ -48,6 +48,8 @@ private:
     // At most one run is held back at a time: empty polls or one clock value.
     Record held_;
     bool holding_ = false;
+    // The clock reading written last, which a step starts from.
+    double lastReading_ = 0.0;
     std::string failure_;
 };
 

@@ -40,6 +40,7 @@ Record& ReplaySource::take(RecordKind wanted, const char* asked) {
                                                 std::to_string(nextLine_) + " holds " + recordName(record->kind));
         }
         current_ = std::move(*record);
+        if (current_.kind == RecordKind::Clock) reading_ = readingOf(current_, reading_);
         haveCurrent_ = true;
         used_ = 0;
         line_ = nextLine_++;
@@ -71,9 +72,9 @@ std::string ReplaySource::key() {
 }
 
 double ReplaySource::clock() {
-    const Record& record = take(RecordKind::Clock, "read the clock");
-    time_ = record.seconds;
-    return record.seconds;
+    take(RecordKind::Clock, "read the clock");
+    time_ = reading_;
+    return reading_;
 }
 
 void ReplaySource::end() {

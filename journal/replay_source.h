@@ -65,6 +65,7 @@ private:
     std::uint64_t used_ = 0;
     bool haveCurrent_ = false;
     double time_ = 0.0;
+    double reading_ = 0.0;
     double runStart_ = 0.0;
 };
 

@@ -37,7 +37,7 @@ Record emptyRecord(std::uint64_t count, std::uint64_t stamp) {
     return record;
 }
 
-Record clockRecord(double seconds, std::uint64_t count = 1) {
+Record readingRecord(double seconds, std::uint64_t count = 1) {
     Record record;
     record.kind = RecordKind::Clock;
     record.seconds = seconds;
@@ -67,12 +67,12 @@ TEST(JournalRecords, EachRecordHasOneLineThatReadsBackTheSame) {
          }() + " 12"},
         {emptyRecord(1, 0), "e 1 0"},
         {emptyRecord(kMaxRepeat, 99), "e 10000000 99"},
-        {clockRecord(0.0), "c 0"},
-        {clockRecord(0.1 + 0.2), "c 0.30000000000000004"},
-        {clockRecord(2.6803351, 2), "c 2.6803351 2"},
-        {clockRecord(1234.567890123, kMaxRepeat), "c 1234.567890123 10000000"},
-        {clockRecord(0.0001), "c 1e-04"},
-        {clockRecord(kMaxSeconds), "c 1e+09"},
+        {readingRecord(0.0), "c 0"},
+        {readingRecord(0.1 + 0.2), "c 0.30000000000000004"},
+        {readingRecord(2.6803351, 2), "c 2.6803351 2"},
+        {readingRecord(1234.567890123, kMaxRepeat), "c 1234.567890123 10000000"},
+        {readingRecord(0.0001), "c 1e-04"},
+        {readingRecord(kMaxSeconds), "c 1e+09"},
         {Record{}, "end"},
     };
     for (const Case& c : cases) {
@@ -92,9 +92,35 @@ TEST(JournalRecords, ClockReadingsReadBackBitForBit) {
     for (int i = 0; i < 50; ++i) readings.push_back(sum += 0.001 + i * 1e-5);
     for (double seconds : readings) {
         std::string problem;
-        const auto back = parseRecord(formatRecord(clockRecord(seconds)), problem);
+        const auto back = parseRecord(formatRecord(readingRecord(seconds)), problem);
         ASSERT_TRUE(back) << problem;
-        EXPECT_EQ(std::memcmp(&back->seconds, &seconds, sizeof seconds), 0) << formatRecord(clockRecord(seconds));
+        EXPECT_EQ(std::memcmp(&back->seconds, &seconds, sizeof seconds), 0) << formatRecord(readingRecord(seconds));
+    }
+}
+
+TEST(JournalRecords, AClockReadingIsAStepFromTheOneBeforeWhenThatIsShorterAndExact) {
+    struct Case {
+        double before;
+        double seconds;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {0.7, 0.7999999999999999, "c +0.1 3"},
+        {1234.567890123, 1234.667901234, "c +0.100011111 3"},
+        {0.0, 3.5, "c 3.5 3"},
+        {5.0, 4.0, "c 4 3"},
+        {1e9 - 1, 1e9, "c +1 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Record record = clockRecord(c.before, c.seconds, 3);
+        EXPECT_EQ(formatRecord(record), c.line);
+        std::string problem;
+        const auto back = parseRecord(c.line, problem);
+        ASSERT_TRUE(back) << problem;
+        EXPECT_EQ(*back, record);
+        const double reading = readingOf(*back, c.before);
+        EXPECT_EQ(std::memcmp(&reading, &c.seconds, sizeof reading), 0);
     }
 }
 
@@ -114,7 +140,7 @@ std::string journalWith(const std::string& records) { return kHeader + "seed 77 
 
 TEST(JournalCheck, AcceptsWholeAndCutOffRecordings) {
     Problem problem;
-    const auto whole = Journal::check(journalWith("e 3 10\nk 0 20\nc 0.5\nc 0.5 2\nend\n"), kVersion, problem);
+    const auto whole = Journal::check(journalWith("e 3 10\nk 0 20\nc 0.5\nc +0.25 2\nend\n"), kVersion, problem);
     ASSERT_TRUE(whole) << problem.message;
     EXPECT_TRUE(whole->complete());
     EXPECT_EQ(whole->lines(), 7);
@@ -181,6 +207,8 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"end with a field", journalWith("end 1\n"), 3, "'end' alone"},
         {"time going back", journalWith("k A 500\ne 2 400\n"), 4, "the time goes back (400 ms after 500 ms)"},
         {"the clock going back", journalWith("c 2\nc 1.5\n"), 4, "the clock goes back"},
+        {"a step past the limit", journalWith("c 999999999\nc +2\n"), 4, "the clock goes past 1e9 seconds"},
+        {"a signed step", journalWith("c +-1\n"), 3, "not a clock reading"},
         {"a record after the end", journalWith("end\nk A 5\n"), 4, "a record after the end"},
         {"two ends", journalWith("end\nend\n"), 4, "a record after the end"},
         {"too many inputs", journalWith(manyRuns), 7, "more than 50000000 inputs"},

@@ -29,6 +29,8 @@ TEST(JournalWriter, WritesEachInputInOrderWithRunsAsOneLine) {
         writer.clock(1.5);
         writer.clock(1.75);
         writer.clock(1.5 + 0.25);
+        writer.clock(1234.567890123);
+        writer.clock(1234.667901234);
         writer.emptyPoll(2.0);
         writer.key("\x1b[A", 2.1);
         writer.key(" ", 2.2);
@@ -40,6 +42,8 @@ TEST(JournalWriter, WritesEachInputInOrderWithRunsAsOneLine) {
                                  "k a 1300\n"
                                  "c 1.5 2\n"
                                  "c 1.75 2\n"
+                                 "c 1234.567890123\n"
+                                 "c +0.100011111\n"
                                  "e 1 2000\n"
                                  "k \\x1b[A 2100\n"
                                  "k \\x20 2200\n"

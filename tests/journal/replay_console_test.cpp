@@ -28,7 +28,7 @@ Journal journalOf(const std::string& records) {
 const std::string kEsc(1, kEscapeKey);
 
 TEST(ReplayConsole, GivesBackTheRecordedInputsInOrder) {
-    const Journal journal = journalOf("seed 99 0\ne 2 100\nk A 200\nc 0.25 2\nc 0.5\nk \\x1b 900\nend\n");
+    const Journal journal = journalOf("seed 99 0\ne 2 100\nk A 200\nc 0.25 2\nc +0.5\nk \\x1b 900\nend\n");
     ReplayConsole console(journal, nullptr, 1.0);
     console.seedRandom();
     RandomSource expected(99);
@@ -40,7 +40,7 @@ TEST(ReplayConsole, GivesBackTheRecordedInputsInOrder) {
     EXPECT_EQ(console.pollKey(), "A");
     EXPECT_EQ(console.clockSeconds(), 0.25);
     EXPECT_EQ(console.clockSeconds(), 0.25);
-    EXPECT_EQ(console.clockSeconds(), 0.5);
+    EXPECT_EQ(console.clockSeconds(), 0.75);
     EXPECT_EQ(console.pollKey(), kEsc);
     EXPECT_NO_THROW(console.finish());
 }
