@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "campaign/program_flow.h"
-#include "catalogue/catalogue.h"
 #include "command_line.h"
+#include "game_session.h"
 #include "terminal/terminal_console.h"
 
 namespace {
@@ -34,21 +33,26 @@ int printed(const std::string& text) {
     return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
 }
 
-int playInTerminal() {
+int playInTerminal(dravenix::GameSession& session) {
     std::string problem;
     auto console = dravenix::TerminalConsole::open(problem);
     if (!console) {
+        session.abandon();
         std::fprintf(stderr, "dravenix: %s\n", problem.c_str());
         return 1;
     }
+    std::string note;
+    int status = 0;
     try {
-        dravenix::GameContext game(*console, dravenix::gameCatalogue());
-        dravenix::runProgram(game);
+        status = session.play(*console, note);
     } catch (const dravenix::TerminalLost&) {
         // Nobody is left to read a message; the console hands back what it can.
         return 1;
     }
-    return 0;
+    // The terminal is handed back (the last screen left on it) before the note.
+    console.reset();
+    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
+    return status;
 }
 
 }  // namespace
@@ -73,5 +77,12 @@ int main(int argc, char* argv[]) {
         std::fputs("dravenix: this build has no window front end\n", stderr);
         return 1;
     }
-    return playInTerminal();
+    // Seeds and replays: a file that will not do is refused before the
+    // front end opens.
+    dravenix::GameSession session;
+    if (std::string problem; !session.prepare(line, problem)) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
+    return playInTerminal(session);
 }
