@@ -1,8 +1,11 @@
 // Measures recordings (not a test): records fresh campaigns of the automatic
 // player from track 1, then prints how large their journals are and how long
 // the largest takes to check, rehearse and replay at top speed.
-//   journal_figures [SEEDS] [--write DIR]
+//   journal_figures [SEEDS] [--write DIR] [--rich]
 // With --write, a few of the recordings go to DIR as the fuzz target's seeds.
+// With --rich every campaign starts with 2,000,000 points and always pays
+// 20,000 to race a lost track again, so that the player gets through all 14
+// tracks; the game's inputs are recorded all the same.
 
 #include <algorithm>
 #include <chrono>
@@ -33,6 +36,9 @@ struct Recording {
     std::string text;
 };
 
+bool rich = false;
+constexpr int kRichScore = 2'000'000;
+
 Recording record(unsigned seed) {
     MemoryConsole console(seed);
     console.setEmptyPollLimit(100);
@@ -42,9 +48,15 @@ Recording record(unsigned seed) {
         JournalWriter writer(file.take(), gameVersion());
         RecordingConsole recorder(console, seed, &writer);
         GameContext game(recorder, gameCatalogue());
+        if (rich) game.campaign.score = kRichScore;
         autoplay::Coverage coverage;
         autoplay::AutoPlayer player(console, game, seed, coverage);
-        console.setKeySource([&] { return player.nextKey(); });
+        console.setKeySource([&] {
+            // A rich campaign always pays for another go at a lost race.
+            const bool retry = console.rowText(18).find("try this track again? (y/n)") != std::string::npos;
+            if (rich && retry) return std::string("y");
+            return player.nextKey();
+        });
         console.setIdleHook([&] { player.checkInvariants(); });
         runProgram(game);
         recorder.finish();
@@ -62,6 +74,7 @@ double secondsSince(std::chrono::steady_clock::time_point began) {
 
 void playGame(Console& console) {
     GameContext game(console, gameCatalogue());
+    if (rich) game.campaign.score = kRichScore;
     runProgram(game);
 }
 
@@ -77,6 +90,8 @@ int run(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument == "--write" && i + 1 < argc) {
             dir = argv[++i];
+        } else if (argument == "--rich") {
+            rich = true;
         } else {
             seeds = static_cast<unsigned>(std::max(1L, std::atol(argv[i])));
         }
@@ -92,6 +107,8 @@ int run(int argc, char** argv) {
     const auto longest = std::max_element(recordings.begin(), recordings.end(), [](const auto& a, const auto& b) {
         return a.text.size() < b.text.size();
     });
+    const long won = std::count_if(recordings.begin(), recordings.end(), [](const auto& r) { return r.lastTrack > 14; });
+    std::printf("%ld of them won track 14\n", won);
     std::printf("%u fresh campaigns: %ld bytes, %ld lines in all; mean %.0f bytes\n", seeds, bytes, lines,
                 static_cast<double>(bytes) / seeds);
     std::printf("largest: seed %u, %ld races, ended before track %d: %zu bytes, %ld lines, %.1f bytes a race\n",
