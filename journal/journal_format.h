@@ -41,7 +41,7 @@ inline constexpr std::size_t kMaxKeyBytes = 32;
 inline constexpr std::size_t kMaxVersionBytes = 32;
 inline constexpr std::uint64_t kMaxRepeat = 10'000'000;
 // All the inputs a replay may feed the game, empty polls and repeats counted.
-inline constexpr std::uint64_t kMaxInputs = 50'000'000;
+inline constexpr std::uint64_t kMaxInputs = 10'000'000;
 inline constexpr double kMaxSeconds = 1e9;
 inline constexpr std::uint64_t kMaxStamp = 1'000'000'000'000;
 

@@ -158,8 +158,6 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         int line;
         std::string message;
     };
-    std::string manyRuns;
-    for (int i = 0; i < 5; ++i) manyRuns += "e 10000000 0\n";
     const std::vector<Case> cases{
         {"empty", "", 0, "the file is empty"},
         {"over the size limit", kHeader + std::string(kMaxFileBytes, '\n'), 0, "larger than 16 MiB"},
@@ -211,7 +209,7 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"a signed step", journalWith("c +-1\n"), 3, "not a clock reading"},
         {"a record after the end", journalWith("end\nk A 5\n"), 4, "a record after the end"},
         {"two ends", journalWith("end\nend\n"), 4, "a record after the end"},
-        {"too many inputs", journalWith(manyRuns), 7, "more than 50000000 inputs"},
+        {"too many inputs", journalWith("e 9999999 0\nk A 0\n"), 4, "more than 10000000 inputs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
