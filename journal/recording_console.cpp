@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "console/random_seed.h"
+
 namespace dravenix::journal {
 
 namespace {
@@ -17,8 +19,7 @@ double held(double seconds, double floor) {
 
 std::uint32_t timeOfDaySeed() {
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count());
-    return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
+    return seedFromClock(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count()));
 }
 
 RecordingConsole::RecordingConsole(Console& inner, std::optional<std::uint32_t> seed, JournalWriter* journal)

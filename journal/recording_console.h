@@ -49,7 +49,8 @@ private:
     double lastStamp_ = 0.0;
 };
 
-// A seed from the time of day, for a game not given one.
+// A seed from the time of day, as every real console seeds, for a game not
+// given one.
 std::uint32_t timeOfDaySeed();
 
 }  // namespace dravenix::journal

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -38,6 +39,9 @@ struct Run {
     // Every screen shown (at each poll and idle), a repeat of the one before
     // left out, each as a hash of its cells, cursor and colours.
     std::vector<std::uint64_t> screens;
+    // Every poll and idle of the in-memory console the game ran on (a
+    // replay's display is polled at its own pace, so its count is not kept).
+    long shows = 0;
     std::string finalState;
     std::string journal;
     std::vector<std::string> problems;
@@ -137,11 +141,13 @@ Run playCampaign(unsigned seed, bool recorded) {
     long keys = 0;
     console.setKeySource([&] {
         noteScreen(run, console.screen());
+        ++run.shows;
         if (++keys > 3'000'000) throw ScriptExhausted();
         return player.nextKey();
     });
     console.setIdleHook([&] {
         noteScreen(run, console.screen());
+        ++run.shows;
         player.checkInvariants();
     });
     noteScreen(run, console.screen());
@@ -203,6 +209,10 @@ std::vector<std::string> checkSeed(unsigned seed) {
     const Run recorded = playCampaign(seed, true);
     for (const std::string& problem : plain.problems) fail(problem);
     if (const std::string d = difference(plain, recorded); !d.empty()) fail("recording changed the game: " + d);
+    if (plain.shows != recorded.shows) {
+        fail("recording changed the game: " + std::to_string(plain.shows) + " polls and idles against " +
+             std::to_string(recorded.shows));
+    }
 
     Problem problem;
     const auto journal = Journal::check(recorded.journal, kVersion, problem);
