@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <charconv>
 #include <string_view>
 
 namespace dravenix {
@@ -9,7 +10,19 @@ namespace dravenix {
 namespace {
 
 // Values of the long options that have no short form, above every char.
-enum : int { kTerminalOption = 256, kWindowOption, kFontOption };
+enum : int {
+    kTerminalOption = 256,
+    kWindowOption,
+    kFontOption,
+    kSeedOption,
+    kRecordOption,
+    kForceOption,
+    kReplayOption,
+    kSpeedOption,
+};
+
+// The fastest replay asked for by number; 0 asks for no waiting at all.
+constexpr double kFastestSpeed = 1000.0;
 
 // A leading "+" reads the arguments in order and stops at the first one that
 // is not an option; a leading ":" reports a missing value apart from an
@@ -22,6 +35,11 @@ constexpr option kLongOptions[] = {
     {"terminal", no_argument, nullptr, kTerminalOption},
     {"window", no_argument, nullptr, kWindowOption},
     {"font", required_argument, nullptr, kFontOption},
+    {"seed", required_argument, nullptr, kSeedOption},
+    {"record", required_argument, nullptr, kRecordOption},
+    {"force", no_argument, nullptr, kForceOption},
+    {"replay", required_argument, nullptr, kReplayOption},
+    {"speed", required_argument, nullptr, kSpeedOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -36,6 +54,30 @@ CommandLine usageError(const std::string& problem) {
 std::string longOptionName(const char* argument) {
     const std::string_view text(argument);
     return std::string(text.substr(0, text.find('=')));
+}
+
+// What a long option typed as `name` (perhaps shortened) needs as its value.
+std::string neededValue(const std::string& name) {
+    const bool number = std::string_view("--seed").starts_with(name) || std::string_view("--speed").starts_with(name);
+    return number ? "a number" : "a file name";
+}
+
+std::optional<std::uint32_t> seedValue(std::string_view text) {
+    std::uint32_t value = 0;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> speedValue(std::string_view text) {
+    double value = 0.0;
+    const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos &&
+                       text.find('.') == text.rfind('.') && text != ".";
+    if (!plain) return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value > kFastestSpeed) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -56,6 +98,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     bool version = false;
     bool terminal = false;
     bool window = false;
+    bool speedGiven = false;
     CommandLine line;
     for (;;) {
         optopt = 0;
@@ -67,7 +110,28 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             case kTerminalOption: terminal = true; break;
             case kWindowOption: window = true; break;
             case kFontOption: line.fontFile = optarg; break;
-            case ':': return usageError("option '" + longOptionName(argv[optind - 1]) + "' needs a file name");
+            case kSeedOption:
+                line.seed = seedValue(optarg);
+                if (!line.seed)
+                    return usageError("--seed needs a number from 0 to 4294967295, not '" + std::string(optarg) + "'");
+                break;
+            case kRecordOption:
+            case kReplayOption:
+                if (*optarg == '\0') return usageError("option '" + longOptionName(argv[optind - 1]) + "' needs a file name");
+                (option == kRecordOption ? line.recordFile : line.replayFile) = optarg;
+                break;
+            case kForceOption: line.force = true; break;
+            case kSpeedOption: {
+                const auto speed = speedValue(optarg);
+                if (!speed) return usageError("--speed needs a number from 0 to 1000, not '" + std::string(optarg) + "'");
+                line.speed = *speed;
+                speedGiven = true;
+                break;
+            }
+            case ':': {
+                const std::string name = longOptionName(argv[optind - 1]);
+                return usageError("option '" + name + "' needs " + neededValue(name));
+            }
             default: {
                 // An unknown short option leaves its letter in optopt; for a
                 // long option optopt is 0 (unknown) or the option's own value
@@ -82,6 +146,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (optind < argc) return usageError("unexpected argument '" + words[static_cast<std::size_t>(optind)] + "'");
     if (terminal && window) return usageError("--terminal and --window cannot be used together");
+    // A replay takes its seed from the recording, and records nothing.
+    if (!line.replayFile.empty() && line.seed) return usageError("--replay and --seed cannot be used together");
+    if (!line.replayFile.empty() && !line.recordFile.empty())
+        return usageError("--replay and --record cannot be used together");
+    if (line.force && line.recordFile.empty()) return usageError("--force goes only with --record");
+    if (speedGiven && line.replayFile.empty()) return usageError("--speed goes only with --replay");
 
     if (terminal) line.forcedFrontEnd = FrontEnd::Terminal;
     if (window) line.forcedFrontEnd = FrontEnd::Window;
@@ -102,6 +172,15 @@ std::string usageText() {
            "      --terminal   play in this terminal\n"
            "      --window     play in a window of the game's own\n"
            "      --font FILE  draw the window with this PSF (PC screen font) file\n"
+           "\n"
+           "Seeds and replays:\n"
+           "      --seed N         draw the random numbers from seed N (0 to 4294967295)\n"
+           "                       instead of the clock\n"
+           "      --record FILE    write the game to FILE as it goes, to replay it later\n"
+           "      --force          let --record write over an existing FILE\n"
+           "      --replay FILE    show a recorded game again: Space pauses and resumes,\n"
+           "                       Escape ends it\n"
+           "      --speed X        replay X times as fast (up to 1000; 0: no waiting)\n"
            "\n"
            "With neither --terminal nor --window the game plays in the terminal when\n"
            "standard input and output are one, else in a window when a display is set.\n"

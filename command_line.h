@@ -2,6 +2,7 @@
 // The program's arguments, and the choice of front end they lead to. Both are
 // plain functions, so they are tested without a terminal or a display.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,16 @@ struct CommandLine {
     std::string fontFile;
     // For UsageError: the one line for standard error, without a line break.
     std::string error;
+
+    // Seeds and replays. --seed N: the random draws come from N instead of
+    // the clock. --record FILE: the game is written to FILE as it goes (over
+    // an existing file only with --force). --replay FILE: a recorded game is
+    // shown again, --speed X times as fast (0: as fast as it can).
+    std::optional<std::uint32_t> seed;
+    std::string recordFile;
+    bool force = false;
+    std::string replayFile;
+    double speed = 1.0;
 };
 
 // Reads the arguments that follow the program name, left to right. Any wrong

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "campaign/program_flow.h"
-#include "catalogue/catalogue.h"
 #include "command_line.h"
+#include "game_session.h"
 #include "terminal/terminal_console.h"
 #ifdef DRAVENIX_HAVE_WINDOW
 #include "window/window_console.h"
@@ -37,44 +36,52 @@ int printed(const std::string& text) {
     return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
 }
 
-int playInTerminal() {
+int playInTerminal(dravenix::GameSession& session) {
     std::string problem;
     auto console = dravenix::TerminalConsole::open(problem);
     if (!console) {
+        session.abandon();
         std::fprintf(stderr, "dravenix: %s\n", problem.c_str());
         return 1;
     }
+    std::string note;
+    int status = 0;
     try {
-        dravenix::GameContext game(*console, dravenix::gameCatalogue());
-        dravenix::runProgram(game);
+        status = session.play(*console, note);
     } catch (const dravenix::TerminalLost&) {
         // Nobody is left to read a message; the console hands back what it can.
         return 1;
     }
-    return 0;
+    // The terminal is handed back (the last screen left on it) before the note.
+    console.reset();
+    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
+    return status;
 }
 
 #ifdef DRAVENIX_HAVE_WINDOW
-int playInWindow(const std::string& fontFile) {
+int playInWindow(dravenix::GameSession& session, const std::string& fontFile) {
     dravenix::WindowSettings settings;
     if (!fontFile.empty()) settings.fontPath = fontFile;
     std::string problem;
     std::string notice;
     auto console = dravenix::WindowConsole::open(settings, problem, notice);
     if (!console) {
+        session.abandon();
         std::fprintf(stderr, "dravenix: %s\n", problem.c_str());
         return 1;
     }
     if (!notice.empty()) std::fprintf(stderr, "dravenix: %s\n", notice.c_str());
+    std::string note;
+    int status = 0;
     try {
-        dravenix::GameContext game(*console, dravenix::gameCatalogue());
-        dravenix::runProgram(game);
+        status = session.play(*console, note);
+        if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
         console->holdLastScreen(stdout);
     } catch (const dravenix::WindowClosed&) {
         // Closing the window is the player's way out, at any moment.
         return 0;
     }
-    return 0;
+    return status;
 }
 #endif
 
@@ -96,13 +103,20 @@ int main(int argc, char* argv[]) {
         .displayAvailable = environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"),
         .windowBuilt = kWindowBuilt,
     };
-    if (dravenix::chooseFrontEnd(line.forcedFrontEnd, surroundings) == dravenix::FrontEnd::Window) {
-#ifdef DRAVENIX_HAVE_WINDOW
-        return playInWindow(line.fontFile);
-#else
+    const bool window = dravenix::chooseFrontEnd(line.forcedFrontEnd, surroundings) == dravenix::FrontEnd::Window;
+    if (window && !kWindowBuilt) {
         std::fputs("dravenix: this build has no window front end\n", stderr);
         return 1;
-#endif
     }
-    return playInTerminal();
+    // Seeds and replays: a file that will not do is refused before the
+    // front end opens.
+    dravenix::GameSession session;
+    if (std::string problem; !session.prepare(line, problem)) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
+#ifdef DRAVENIX_HAVE_WINDOW
+    if (window) return playInWindow(session, line.fontFile);
+#endif
+    return playInTerminal(session);
 }

@@ -79,6 +79,82 @@ TEST(CommandLine, ArgumentTable) {
     }
 }
 
+TEST(CommandLine, SeedAndReplayTable) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::optional<std::uint32_t> seed;
+        std::string recordFile;
+        bool force;
+        std::string replayFile;
+        double speed;
+        // For a UsageError, the whole line it prints; empty for Play.
+        std::string error;
+    };
+    const std::string tryHelp = "; try 'dravenix --help'";
+    const std::vector<Row> rows{
+        {{}, std::nullopt, "", false, "", 1.0, ""},
+        {{"--seed", "0"}, 0u, "", false, "", 1.0, ""},
+        {{"--seed=4294967295"}, 4294967295u, "", false, "", 1.0, ""},
+        {{"--seed", "17", "--seed", "3"}, 3u, "", false, "", 1.0, ""},
+        {{"--record", "game.rec"}, std::nullopt, "game.rec", false, "", 1.0, ""},
+        {{"--seed", "12", "--record", "a b.rec", "--force"}, 12u, "a b.rec", true, "", 1.0, ""},
+        // A file name may look like an option.
+        {{"--record", "--force"}, std::nullopt, "--force", false, "", 1.0, ""},
+        {{"--replay", "game.rec"}, std::nullopt, "", false, "game.rec", 1.0, ""},
+        {{"--replay", "g.rec", "--speed", "2.5"}, std::nullopt, "", false, "g.rec", 2.5, ""},
+        {{"--speed=0", "--replay=g.rec"}, std::nullopt, "", false, "g.rec", 0.0, ""},
+        {{"--replay", "g.rec", "--speed", "1000"}, std::nullopt, "", false, "g.rec", 1000.0, ""},
+        {{"--replay", "g.rec", "--speed", ".5"}, std::nullopt, "", false, "g.rec", 0.5, ""},
+        {{"--seed", "4294967296"}, {}, "", false, "", 1.0,
+         "dravenix: --seed needs a number from 0 to 4294967295, not '4294967296'" + tryHelp},
+        {{"--seed", "-1"}, {}, "", false, "", 1.0, "dravenix: --seed needs a number from 0 to 4294967295, not '-1'" + tryHelp},
+        {{"--seed", "0x10"}, {}, "", false, "", 1.0,
+         "dravenix: --seed needs a number from 0 to 4294967295, not '0x10'" + tryHelp},
+        {{"--seed="}, {}, "", false, "", 1.0, "dravenix: --seed needs a number from 0 to 4294967295, not ''" + tryHelp},
+        {{"--seed"}, {}, "", false, "", 1.0, "dravenix: option '--seed' needs a number" + tryHelp},
+        {{"--see"}, {}, "", false, "", 1.0, "dravenix: option '--see' needs a number" + tryHelp},
+        {{"--record"}, {}, "", false, "", 1.0, "dravenix: option '--record' needs a file name" + tryHelp},
+        {{"--record="}, {}, "", false, "", 1.0, "dravenix: option '--record' needs a file name" + tryHelp},
+        {{"--replay"}, {}, "", false, "", 1.0, "dravenix: option '--replay' needs a file name" + tryHelp},
+        {{"--replay", "g.rec", "--speed"}, {}, "", false, "", 1.0, "dravenix: option '--speed' needs a number" + tryHelp},
+        {{"--replay", "g.rec", "--speed", "-2"}, {}, "", false, "", 1.0,
+         "dravenix: --speed needs a number from 0 to 1000, not '-2'" + tryHelp},
+        {{"--replay", "g.rec", "--speed", "1001"}, {}, "", false, "", 1.0,
+         "dravenix: --speed needs a number from 0 to 1000, not '1001'" + tryHelp},
+        {{"--replay", "g.rec", "--speed", "1e3"}, {}, "", false, "", 1.0,
+         "dravenix: --speed needs a number from 0 to 1000, not '1e3'" + tryHelp},
+        {{"--replay", "g.rec", "--speed", "1.2.3"}, {}, "", false, "", 1.0,
+         "dravenix: --speed needs a number from 0 to 1000, not '1.2.3'" + tryHelp},
+        {{"--replay", "g.rec", "--speed", "nan"}, {}, "", false, "", 1.0,
+         "dravenix: --speed needs a number from 0 to 1000, not 'nan'" + tryHelp},
+        {{"--force=yes", "--record", "g.rec"}, {}, "", false, "", 1.0, "dravenix: option '--force' takes no value" + tryHelp},
+        {{"--replay", "g.rec", "--seed", "5"}, {}, "", false, "", 1.0,
+         "dravenix: --replay and --seed cannot be used together" + tryHelp},
+        {{"--replay", "g.rec", "--record", "h.rec"}, {}, "", false, "", 1.0,
+         "dravenix: --replay and --record cannot be used together" + tryHelp},
+        {{"--force"}, {}, "", false, "", 1.0, "dravenix: --force goes only with --record" + tryHelp},
+        {{"--force", "--replay", "g.rec"}, {}, "", false, "", 1.0, "dravenix: --force goes only with --record" + tryHelp},
+        {{"--speed", "2"}, {}, "", false, "", 1.0, "dravenix: --speed goes only with --replay" + tryHelp},
+        // A wrong combination wins over --help, as any wrong argument does.
+        {{"--help", "--speed", "2"}, {}, "", false, "", 1.0, "dravenix: --speed goes only with --replay" + tryHelp},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(joined(row.arguments));
+        const CommandLine line = parseCommandLine(row.arguments);
+        EXPECT_EQ(line.error, row.error);
+        if (!row.error.empty()) {
+            EXPECT_EQ(line.action, Action::UsageError);
+            continue;
+        }
+        EXPECT_EQ(line.action, Action::Play);
+        EXPECT_EQ(line.seed, row.seed);
+        EXPECT_EQ(line.recordFile, row.recordFile);
+        EXPECT_EQ(line.force, row.force);
+        EXPECT_EQ(line.replayFile, row.replayFile);
+        EXPECT_EQ(line.speed, row.speed);
+    }
+}
+
 TEST(CommandLine, EachCallStartsAfresh) {
     // getopt keeps its place between calls; a half-read group must not leak.
     EXPECT_EQ(parseCommandLine({"-xV"}).action, Action::UsageError);
@@ -89,7 +165,8 @@ TEST(CommandLine, EachCallStartsAfresh) {
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = usageText();
     EXPECT_EQ(help.rfind("Usage: dravenix", 0), 0U);
-    for (const char* option : {"-h,", "--help", "-V,", "--version", "--terminal", "--window", "--font FILE", "dravenix(6)"}) {
+    for (const char* option : {"-h,", "--help", "-V,", "--version", "--terminal", "--window", "--font FILE", "dravenix(6)",
+                               "--seed N", "--record FILE", "--force", "--replay FILE", "--speed X"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(help.back(), '\n');

@@ -310,7 +310,7 @@ void AutoPlayer::noteRaceScreen() {
         pageAnswered_ = true;
         killsShown_ = 0;
         racePrompts_ = 0;
-        ambushFrom_ = chance(0.05) ? std::uniform_int_distribution<long>(1, 40)(rng_) : -1;
+        ambushFrom_ = chance(0.05) && ambushesAllowed_ ? std::uniform_int_distribution<long>(1, 40)(rng_) : -1;
         seenDead_.fill(false);
         ++coverage_.races;
         const int track = game_.race.track;

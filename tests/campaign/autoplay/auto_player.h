@@ -55,6 +55,10 @@ public:
     // Runs after every pass (each pass ends in a poll or a timed wait).
     void checkInvariants();
 
+    // An ambush changes the race behind the console's back, so a run whose
+    // inputs are recorded and replayed must do without.
+    void allowAmbushes(bool allowed) { ambushesAllowed_ = allowed; }
+
     const std::vector<std::string>& violations() const { return violations_; }
     // True once the game asked for a key on a screen the player cannot read.
     bool lost() const { return lost_; }
@@ -84,6 +88,7 @@ private:
     bool trace_;
     std::vector<std::string> violations_;
     bool lost_ = false;
+    bool ambushesAllowed_ = true;
 
     bool inRace_ = false;
     bool endingNoted_ = false;

@@ -1,0 +1,46 @@
+#pragma once
+// Plays the game on a front end's console as the command line asks: plainly,
+// from a given seed, recorded to a file, or replayed from one. All that can
+// be refused (a recording file that exists, a replay file that does not
+// check) is refused by prepare(), before any front end opens.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "command_line.h"
+#include "console/console.h"
+#include "journal/journal.h"
+#include "journal/journal_writer.h"
+
+namespace dravenix {
+
+class GameSession {
+public:
+    // Reads and checks the replay file (playing it through the whole game,
+    // unseen), or creates the recording file. Returns false and fills
+    // `problem` with the one line for standard error.
+    bool prepare(const CommandLine& line, std::string& problem);
+    // The front end did not open: removes the recording file prepare created.
+    void abandon();
+    // Plays on the front end's console and returns the exit status. `note`
+    // gets a line for standard error, to print once the front end has closed:
+    // a recording that could not be written, a replay cut off early.
+    int play(Console& frontEnd, std::string& note);
+
+private:
+    int replay(Console& frontEnd, std::string& note);
+
+    std::optional<std::uint32_t> seed_;
+    std::string recordFile_;
+    std::unique_ptr<journal::JournalWriter> writer_;
+    std::string replayFile_;
+    std::optional<journal::Journal> journal_;
+    double speed_ = 1.0;
+};
+
+// The whole game on the console: start-up to the closing text.
+void runGame(Console& console);
+
+}  // namespace dravenix

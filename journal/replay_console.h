@@ -1,0 +1,73 @@
+#pragma once
+// A console that plays a journal back into the game: seeds, keys and clock
+// readings all come from the recording, so the game takes the very same path
+// and draws the very same screens. The game's drawing is mirrored onto a
+// display console, and the display's own clock paces the showing: each input
+// is handed over when its recorded time comes (scaled by the speed). The
+// display's keys belong to the viewer: Space pauses and resumes, Escape ends
+// the replay at once; nothing the viewer types reaches the game.
+
+#include <stdexcept>
+#include <string>
+
+#include "console/console.h"
+#include "console/random_source.h"
+#include "journal/replay_source.h"
+#include "journal/screen_mirror.h"
+
+namespace dravenix::journal {
+
+// Escape ended the replay.
+class ReplayStopped : public std::runtime_error {
+public:
+    ReplayStopped() : std::runtime_error("the replay was stopped") {}
+};
+
+class ReplayConsole : public Console {
+public:
+    // A recorded pause longer than this is shown this long (before scaling),
+    // so that a player who stepped away does not stop the show.
+    static constexpr double kLongestPause = 5.0;
+
+    // `display` null: a replay that shows nothing and never waits (to check a
+    // recording through the whole game before showing it). `speed` is
+    // recorded seconds per real second; 0 shows everything as fast as it can.
+    // The journal and the display must outlive the console.
+    ReplayConsole(const Journal& journal, Console* display, double speed);
+
+    // The game has ended: shows its last screen and checks that the
+    // recording ends there too (throws ReplayMismatch when it goes on).
+    void finish();
+
+    std::string pollKey() override;
+    void seedRandom() override;
+    double randomUnit() override { return random_.unit(); }
+    double clockSeconds() override;
+    // Only shows the screen (an idle of no time on the display): the recorded
+    // clock readings pace the waits.
+    void idle(double seconds) override;
+
+    // The line of the record the last input came from.
+    int line() const { return source_.line(); }
+
+private:
+    // Holds the input taken last until its time on the display's clock,
+    // reading the viewer's keys meanwhile.
+    void pace();
+    void takeViewerKeys();
+
+    ReplaySource source_;
+    Console* display_;
+    double speed_;
+    RandomSource random_;
+    ScreenMirror mirror_;
+    bool started_ = false;
+    bool paused_ = false;
+    double lastRecorded_ = 0.0;
+    // Recorded seconds shown so far, long pauses shortened.
+    double shown_ = 0.0;
+    // The display's clock when the showing began, moved on by every pause.
+    double origin_ = 0.0;
+};
+
+}  // namespace dravenix::journal

@@ -1,0 +1,186 @@
+// The game session on an in-memory front end: a seeded, recorded game and its
+// replay show the same screens; every file that will not do is refused before
+// the front end opens, in one line naming it.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/memory_console.h"
+#include "game_session.h"
+#include "journal/game_version.h"
+
+namespace dravenix {
+namespace {
+
+class GameSessionFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "dravenix-session-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+    static std::string contents(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void put(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+    // A short game: a key for the title, a cursor key car selection
+    // ignores, car 2, auto advance off, then Escape; empty polls between.
+    static void typeShortGame(MemoryConsole& console) {
+        auto keys = std::make_shared<std::vector<std::string>>(
+            std::vector<std::string>{"", "", "x", "", "\x1b[A", "2", "", "", "", "a", "\x1b"});
+        console.setKeySource([keys] {
+            if (keys->empty()) return std::string();
+            std::string key = keys->front();
+            keys->erase(keys->begin());
+            return key;
+        });
+    }
+
+    // Returns the journal; `screens` gets the last screen's rows.
+    std::string recordShortGame(const std::string& file, std::vector<std::string>& screens) {
+        CommandLine line;
+        line.seed = 2718281828u;
+        line.recordFile = file;
+        GameSession session;
+        std::string problem;
+        EXPECT_TRUE(session.prepare(line, problem)) << problem;
+        MemoryConsole frontEnd(1);
+        typeShortGame(frontEnd);
+        std::string note;
+        EXPECT_EQ(session.play(frontEnd, note), 0);
+        EXPECT_EQ(note, "");
+        for (int row = 1; row <= kScreenRows; ++row) screens.push_back(frontEnd.rowText(row));
+        return contents(file);
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(GameSessionFiles, ARecordedGameReplaysToTheSameLastScreen) {
+    std::vector<std::string> recorded;
+    const std::string journal = recordShortGame(path("game.rec"), recorded);
+    EXPECT_EQ(journal.rfind("dravenix-journal 1 dravenix " + std::string(journal::gameVersion()) + "\nseed 2718281828 ", 0), 0u)
+        << journal;
+    EXPECT_NE(journal.find("\nk \\x1b[A "), std::string::npos);
+    EXPECT_EQ(journal.substr(journal.size() - 4), "end\n");
+
+    for (double speed : {0.0, 1000.0}) {
+        CommandLine line;
+        line.replayFile = path("game.rec");
+        line.speed = speed;
+        GameSession session;
+        std::string problem;
+        ASSERT_TRUE(session.prepare(line, problem)) << problem;
+        MemoryConsole frontEnd(99);
+        frontEnd.typeKeys("0");  // the viewer's key, never the game's
+        std::string note;
+        EXPECT_EQ(session.play(frontEnd, note), 0);
+        EXPECT_EQ(note, "");
+        for (int row = 1; row <= kScreenRows; ++row)
+            EXPECT_EQ(frontEnd.rowText(row), recorded[recorded.size() - kScreenRows + static_cast<std::size_t>(row) - 1]);
+    }
+}
+
+TEST_F(GameSessionFiles, EscapeEndsAReplayAndACutOffOneSaysWhereItEnds) {
+    std::vector<std::string> recorded;
+    const std::string journal = recordShortGame(path("game.rec"), recorded);
+    {
+        CommandLine line;
+        line.replayFile = path("game.rec");
+        GameSession session;
+        std::string problem;
+        ASSERT_TRUE(session.prepare(line, problem)) << problem;
+        MemoryConsole frontEnd;
+        frontEnd.typeKeys("\x1b");
+        std::string note;
+        EXPECT_EQ(session.play(frontEnd, note), 0);
+        EXPECT_EQ(note, "");
+        EXPECT_NE(frontEnd.rowText(1), recorded[recorded.size() - kScreenRows]) << "it did not end at once";
+    }
+    // Cut after the title's key: header, seed, the key.
+    std::size_t cut = 0;
+    for (int lines = 0; lines < 3; ++lines) cut = journal.find('\n', cut) + 1;
+    put(path("cut.rec"), journal.substr(0, cut));
+    CommandLine line;
+    line.replayFile = path("cut.rec");
+    line.speed = 0;
+    GameSession session;
+    std::string problem;
+    ASSERT_TRUE(session.prepare(line, problem)) << problem;
+    MemoryConsole frontEnd;
+    std::string note;
+    EXPECT_EQ(session.play(frontEnd, note), 0);
+    EXPECT_EQ(note, "dravenix: " + path("cut.rec") + ":3: the recording ends here, before the game did");
+}
+
+TEST_F(GameSessionFiles, FilesThatWillNotDoAreRefusedBeforeTheFrontEndOpens) {
+    put(path("kept.rec"), "precious");
+    put(path("text.rec"), "hello\n");
+    put(path("foreign.rec"), "dravenix-journal 1 dravenix " + std::string(journal::gameVersion()) + "\nseed 1 0\nc 5\n");
+    struct Case {
+        CommandLine line;
+        std::string problem;
+    };
+    CommandLine kept;
+    kept.recordFile = path("kept.rec");
+    CommandLine missing;
+    missing.replayFile = path("missing.rec");
+    CommandLine text;
+    text.replayFile = path("text.rec");
+    CommandLine foreign;
+    foreign.replayFile = path("foreign.rec");
+    for (const Case& c : {Case{kept, path("kept.rec") + ": already exists; add --force to write over it"},
+                          Case{missing, path("missing.rec") + ": cannot open it: No such file or directory"},
+                          Case{text, path("text.rec") + ":1: not a Dravenix recording"},
+                          Case{foreign, path("foreign.rec") +
+                                            ":3: the game read a key where line 3 holds a clock reading; not a "
+                                            "recording of this game"}}) {
+        SCOPED_TRACE(c.problem);
+        GameSession session;
+        std::string problem;
+        EXPECT_FALSE(session.prepare(c.line, problem));
+        EXPECT_EQ(problem, "dravenix: " + c.problem);
+    }
+    EXPECT_EQ(contents(path("kept.rec")), "precious");
+}
+
+TEST_F(GameSessionFiles, ForceWritesOverAFileAndAnAbandonedRecordingLeavesNone) {
+    put(path("old.rec"), "an old game");
+    CommandLine line;
+    line.recordFile = path("old.rec");
+    line.force = true;
+    {
+        GameSession session;
+        std::string problem;
+        ASSERT_TRUE(session.prepare(line, problem)) << problem;
+        MemoryConsole frontEnd;
+        typeShortGame(frontEnd);
+        std::string note;
+        EXPECT_EQ(session.play(frontEnd, note), 0);
+    }
+    EXPECT_EQ(contents(path("old.rec")).rfind("dravenix-journal 1 ", 0), 0u);
+
+    line.recordFile = path("new.rec");
+    line.force = false;
+    GameSession session;
+    std::string problem;
+    ASSERT_TRUE(session.prepare(line, problem)) << problem;
+    EXPECT_TRUE(std::filesystem::exists(path("new.rec")));
+    session.abandon();
+    EXPECT_FALSE(std::filesystem::exists(path("new.rec")));
+}
+
+}  // namespace
+}  // namespace dravenix

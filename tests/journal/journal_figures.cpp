@@ -1,0 +1,167 @@
+// Measures recordings (not a test): records fresh campaigns of the automatic
+// player from track 1, then prints how large their journals are and how long
+// the largest takes to check, rehearse and replay at top speed.
+//   journal_figures [SEEDS] [--write DIR] [--rich]
+// With --write, a few of the recordings go to DIR as the fuzz target's seeds.
+// With --rich every campaign starts with 2,000,000 points and always pays
+// 20,000 to race a lost track again, so that the player gets through all 14
+// tracks; the game's inputs are recorded all the same.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "campaign/program_flow.h"
+#include "catalogue/catalogue.h"
+#include "console/memory_console.h"
+#include "journal/game_version.h"
+#include "journal/journal.h"
+#include "journal/recording_console.h"
+#include "journal/replay_check.h"
+#include "journal/replay_console.h"
+#include "tests/campaign/autoplay/auto_player.h"
+#include "tests/journal/memory_file.h"
+
+namespace dravenix::journal {
+namespace {
+
+struct Recording {
+    unsigned seed = 0;
+    long races = 0;
+    int lastTrack = 0;
+    std::string text;
+};
+
+bool rich = false;
+constexpr int kRichScore = 2'000'000;
+
+Recording record(unsigned seed) {
+    MemoryConsole console(seed);
+    console.setEmptyPollLimit(100);
+    MemoryFile file;
+    Recording recording;
+    {
+        JournalWriter writer(file.take(), gameVersion());
+        RecordingConsole recorder(console, seed, &writer);
+        GameContext game(recorder, gameCatalogue());
+        if (rich) game.campaign.score = kRichScore;
+        autoplay::Coverage coverage;
+        autoplay::AutoPlayer player(console, game, seed, coverage);
+        console.setKeySource([&] {
+            // A rich campaign always pays for another go at a lost race.
+            const bool retry = console.rowText(18).find("try this track again? (y/n)") != std::string::npos;
+            if (rich && retry) return std::string("y");
+            return player.nextKey();
+        });
+        console.setIdleHook([&] { player.checkInvariants(); });
+        runProgram(game);
+        recorder.finish();
+        recording.races = coverage.races;
+        recording.lastTrack = game.campaign.currentTrack;
+    }
+    recording.seed = seed;
+    recording.text = file.text();
+    return recording;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point began) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+}
+
+void playGame(Console& console) {
+    GameContext game(console, gameCatalogue());
+    if (rich) game.campaign.score = kRichScore;
+    runProgram(game);
+}
+
+void write(const std::string& dir, const char* name, const std::string& text) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << text;
+    std::printf("wrote %s/%s (%zu bytes)\n", dir.c_str(), name, text.size());
+}
+
+int run(int argc, char** argv) {
+    unsigned seeds = 300;
+    std::string dir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--write" && i + 1 < argc) {
+            dir = argv[++i];
+        } else if (argument == "--rich") {
+            rich = true;
+        } else {
+            seeds = static_cast<unsigned>(std::max(1L, std::atol(argv[i])));
+        }
+    }
+    std::vector<Recording> recordings;
+    long bytes = 0;
+    long lines = 0;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        recordings.push_back(record(seed));
+        bytes += static_cast<long>(recordings.back().text.size());
+        lines += std::count(recordings.back().text.begin(), recordings.back().text.end(), '\n');
+    }
+    const auto longest = std::max_element(recordings.begin(), recordings.end(), [](const auto& a, const auto& b) {
+        return a.text.size() < b.text.size();
+    });
+    const long won = std::count_if(recordings.begin(), recordings.end(), [](const auto& r) { return r.lastTrack > 14; });
+    std::printf("%ld of them won track 14\n", won);
+    std::printf("%u fresh campaigns: %ld bytes, %ld lines in all; mean %.0f bytes\n", seeds, bytes, lines,
+                static_cast<double>(bytes) / seeds);
+    std::printf("largest: seed %u, %ld races, ended before track %d: %zu bytes, %ld lines, %.1f bytes a race\n",
+                longest->seed, longest->races, longest->lastTrack, longest->text.size(),
+                static_cast<long>(std::count(longest->text.begin(), longest->text.end(), '\n')),
+                static_cast<double>(longest->text.size()) / static_cast<double>(std::max(1L, longest->races)));
+
+    Problem problem;
+    auto began = std::chrono::steady_clock::now();
+    const auto journal = Journal::check(longest->text, gameVersion(), problem);
+    const double checkTime = secondsSince(began);
+    if (!journal) {
+        std::printf("the largest does not check: line %d: %s\n", problem.line, problem.message.c_str());
+        return 1;
+    }
+    began = std::chrono::steady_clock::now();
+    const Rehearsal rehearsal = rehearseReplay(*journal, playGame);
+    const double rehearsalTime = secondsSince(began);
+    MemoryConsole display;
+    display.setEmptyPollLimit(std::numeric_limits<long>::max());
+    began = std::chrono::steady_clock::now();
+    {
+        ReplayConsole console(*journal, &display, 0.0);
+        playGame(console);
+        console.finish();
+    }
+    const double replayTime = secondsSince(began);
+    std::printf("largest: check %.4f s, rehearsal %.4f s (%s), replay at top speed onto memory %.4f s\n", checkTime,
+                rehearsalTime, rehearsal.problem ? rehearsal.problem->message.c_str() : "fits", replayTime);
+
+    if (!dir.empty()) {
+        const auto shortest = std::min_element(recordings.begin(), recordings.end(), [](const auto& a, const auto& b) {
+            return a.text.size() < b.text.size();
+        });
+        write(dir, "quit_at_once.rec", shortest->text);
+        const auto oneRace = std::find_if(recordings.begin(), recordings.end(), [](const auto& r) {
+            return r.races == 1 && r.text.size() < 16384;
+        });
+        if (oneRace != recordings.end()) {
+            write(dir, "one_race.rec", oneRace->text);
+            const std::size_t cut = oneRace->text.find('\n', oneRace->text.size() / 2);
+            write(dir, "cut_off.rec", oneRace->text.substr(0, cut + 1));
+        }
+        const auto several = std::find_if(recordings.begin(), recordings.end(), [](const auto& r) {
+            return r.races >= 3 && r.text.size() < 65536;
+        });
+        if (several != recordings.end()) write(dir, "campaign.rec", several->text);
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace dravenix::journal
+
+int main(int argc, char** argv) { return dravenix::journal::run(argc, argv); }

@@ -1,0 +1,234 @@
+// The replaying console: the recorded inputs come back in order, a game that
+// leaves the recorded path is stopped, the display's clock paces the showing
+// and the viewer's keys pause or end it without reaching the game.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/memory_console.h"
+#include "console/random_source.h"
+#include "journal/replay_check.h"
+#include "journal/replay_console.h"
+
+namespace dravenix::journal {
+namespace {
+
+const std::string kVersion = "4.0";
+
+Journal journalOf(const std::string& records) {
+    Problem problem;
+    auto journal = Journal::check("dravenix-journal 1 dravenix 4.0\n" + records, kVersion, problem);
+    if (!journal) throw std::runtime_error("bad test journal: line " + std::to_string(problem.line) + ": " + problem.message);
+    return std::move(*journal);
+}
+
+const std::string kEsc(1, kEscapeKey);
+
+TEST(ReplayConsole, GivesBackTheRecordedInputsInOrder) {
+    const Journal journal = journalOf("seed 99 0\ne 2 100\nk A 200\nc 0.25 2\nc +0.5\nk \\x1b 900\nend\n");
+    ReplayConsole console(journal, nullptr, 1.0);
+    console.seedRandom();
+    RandomSource expected(99);
+    EXPECT_EQ(console.randomUnit(), expected.unit());
+    EXPECT_EQ(console.randomUnit(), expected.unit());
+    EXPECT_EQ(console.pollKey(), "");
+    EXPECT_EQ(console.pollKey(), "");
+    EXPECT_EQ(console.line(), 3);
+    EXPECT_EQ(console.pollKey(), "A");
+    EXPECT_EQ(console.clockSeconds(), 0.25);
+    EXPECT_EQ(console.clockSeconds(), 0.25);
+    EXPECT_EQ(console.clockSeconds(), 0.75);
+    EXPECT_EQ(console.pollKey(), kEsc);
+    EXPECT_NO_THROW(console.finish());
+}
+
+TEST(ReplayConsole, AGameOffTheRecordedPathIsStoppedAtItsLine) {
+    struct Case {
+        const char* what;
+        std::string records;
+        std::function<void(ReplayConsole&)> game;
+        int line;
+        std::string message;
+    };
+    const auto seedThen = [](std::function<void(ReplayConsole&)> rest) {
+        return [rest](ReplayConsole& console) {
+            console.seedRandom();
+            rest(console);
+        };
+    };
+    const std::vector<Case> cases{
+        {"a clock reading where a key was recorded", "seed 1 0\nk A 5\n",
+         seedThen([](ReplayConsole& c) { c.clockSeconds(); }), 3, "the game read the clock where line 3 holds a key"},
+        {"a poll where a clock reading was recorded", "seed 1 0\nc 1\n",
+         seedThen([](ReplayConsole& c) { c.pollKey(); }), 3, "the game read a key where line 3 holds a clock reading"},
+        {"a poll inside a clock run", "seed 1 0\nc 1 3\n",
+         seedThen([](ReplayConsole& c) {
+             c.clockSeconds();
+             c.pollKey();
+         }),
+         3, "the game read a key where line 3 holds a clock reading"},
+        {"a clock reading inside an empty run", "seed 1 0\ne 4 9\n",
+         seedThen([](ReplayConsole& c) {
+             c.pollKey();
+             c.clockSeconds();
+         }),
+         3, "the game read the clock where line 3 holds empty polls"},
+        {"a seed where a key was recorded", "k A 5\n", [](ReplayConsole& c) { c.seedRandom(); }, 2,
+         "the game seeded its random numbers where line 2 holds a key"},
+        {"a poll after the end", "seed 1 0\nend\n", seedThen([](ReplayConsole& c) { c.pollKey(); }), 3,
+         "the game read a key where line 3 holds the end of the game"},
+        {"an end before the last records", "seed 1 0\nk A 5\nend\n", seedThen([](ReplayConsole& c) { c.finish(); }),
+         3, "the game ended where line 3 holds a key"},
+        {"an end inside a run", "seed 1 0\ne 3 5\nend\n",
+         seedThen([](ReplayConsole& c) {
+             c.pollKey();
+             c.finish();
+         }),
+         3, "the game ended before line 3 was used up"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Journal journal = journalOf(c.records);
+        ReplayConsole console(journal, nullptr, 0.0);
+        try {
+            c.game(console);
+            ADD_FAILURE() << "no mismatch";
+        } catch (const ReplayMismatch& mismatch) {
+            EXPECT_EQ(mismatch.line, c.line);
+            EXPECT_EQ(std::string(mismatch.what()), c.message);
+        }
+    }
+}
+
+TEST(ReplayConsole, ACutOffRecordingRunsOutAfterItsLastLine) {
+    const Journal journal = journalOf("seed 1 0\nk 3 5\ne 2 7\n");
+    ReplayConsole console(journal, nullptr, 0.0);
+    console.seedRandom();
+    EXPECT_EQ(console.pollKey(), "3");
+    EXPECT_EQ(console.pollKey(), "");
+    EXPECT_EQ(console.pollKey(), "");
+    try {
+        console.pollKey();
+        ADD_FAILURE() << "did not run out";
+    } catch (const ReplayRanOut& ranOut) {
+        EXPECT_EQ(ranOut.line, 4);
+        EXPECT_EQ(std::string(ranOut.what()), "the recording ends at line 4, before the game does");
+    }
+}
+
+// The display's clock just after each input of the journal below is taken.
+std::vector<double> showingTimes(double speed, MemoryConsole& display) {
+    const Journal journal = journalOf("seed 1 1000\nk A 3000\ne 4 7000\nk B 7500\nc 8.25\nk C 70000\nend\n");
+    display.setEmptyPollLimit(1'000'000'000);
+    ReplayConsole console(journal, &display, speed);
+    std::vector<double> times;
+    console.seedRandom();
+    times.push_back(display.clockSeconds());
+    for (int i = 0; i < 6; ++i) {
+        console.pollKey();
+        times.push_back(display.clockSeconds());
+    }
+    console.clockSeconds();
+    times.push_back(display.clockSeconds());
+    console.pollKey();
+    times.push_back(display.clockSeconds());
+    console.finish();
+    return times;
+}
+
+TEST(ReplayConsole, TheDisplaysClockPacesTheShowingAtTheGivenSpeed) {
+    // Seconds after the seed: key A, the four empty polls spread up to their
+    // stamp, key B, the clock reading, and key C after a pause cut to 5 s.
+    const std::vector<double> recorded{0, 2, 3, 4, 5, 6, 6.5, 7.25, 12.25};
+    for (double speed : {1.0, 2.5, 0.0}) {
+        SCOPED_TRACE("speed " + std::to_string(speed));
+        MemoryConsole display;
+        const std::vector<double> times = showingTimes(speed, display);
+        ASSERT_EQ(times.size(), recorded.size());
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            // Every input idles the display once (a millisecond here) to show it.
+            const double expected = speed > 0 ? recorded[i] / speed : 0.0;
+            EXPECT_NEAR(times[i] - times[0], expected, 0.002 * static_cast<double>(i) + 1e-9) << "input " << i;
+        }
+    }
+}
+
+TEST(ReplayConsole, SpacePausesAndResumesEscapeEndsAndTheGameGetsNoViewerKey) {
+    const Journal journal = journalOf("seed 1 0\nk A 2000\nk B 3000\nk C 9000\nend\n");
+    MemoryConsole display;
+    display.setEmptyPollLimit(1'000'000'000);
+    // The viewer pauses at 1 s, types keys the game must not see, resumes at
+    // 4 s, and ends the replay at 6 s.
+    std::vector<std::pair<double, std::string>> viewer{{1.0, " "}, {1.5, "Z"}, {2.0, "0"}, {4.0, " "}, {6.0, kEsc}};
+    display.setKeySource([&] {
+        if (viewer.empty() || display.clockSeconds() < viewer.front().first) return std::string();
+        std::string key = viewer.front().second;
+        viewer.erase(viewer.begin());
+        return key;
+    });
+    ReplayConsole console(journal, &display, 1.0);
+    console.seedRandom();
+    const double start = display.clockSeconds();
+    EXPECT_EQ(console.pollKey(), "A");
+    EXPECT_NEAR(display.clockSeconds() - start, 2.0 + 3.0, 0.06) << "the three paused seconds are added";
+    EXPECT_EQ(console.pollKey(), "B");
+    EXPECT_THROW(console.pollKey(), ReplayStopped);
+    EXPECT_NEAR(display.clockSeconds() - start, 6.0, 0.06);
+}
+
+TEST(ReplayConsole, TheGamesDrawingShowsOnTheDisplay) {
+    const Journal journal = journalOf("seed 1 0\ne 1 0\nend\n");
+    MemoryConsole display;
+    ReplayConsole console(journal, &display, 0.0);
+    console.seedRandom();
+    console.moveCursor(12, 30);
+    console.setColour(12, 4);
+    console.printText("WASTED");
+    console.pollKey();
+    EXPECT_EQ(display.textAt(12, 30, 35), "WASTED");
+    EXPECT_EQ(display.screen().cell(12, 30).background, 4);
+    console.clearScreen();
+    console.printLine("Tune in next time");
+    console.finish();
+    EXPECT_EQ(display.textAt(1, 1, 17), "Tune in next time");
+}
+
+// A small game for the rehearsal: seeds, waits for "0", then times a wait.
+void toyGame(Console& console) {
+    console.seedRandom();
+    while (console.pollKey() != "0") {
+    }
+    const double deadline = console.clockSeconds() + 0.1;
+    while (console.clockSeconds() < deadline) console.idle(0.1);
+}
+
+TEST(ReplayRehearsal, TellsAFittingACutOffAndAForeignRecordingApart) {
+    {
+        const Rehearsal fits = rehearseReplay(journalOf("seed 5 0\ne 9 10\nk 7 20\nk 0 30\nc 1 2\nc 1.1\nend\n"), toyGame);
+        EXPECT_FALSE(fits.problem);
+        EXPECT_FALSE(fits.cutOff);
+    }
+    {
+        const Rehearsal cutOff = rehearseReplay(journalOf("seed 5 0\ne 9 10\nk 7 20\n"), toyGame);
+        EXPECT_FALSE(cutOff.problem);
+        EXPECT_TRUE(cutOff.cutOff);
+        EXPECT_EQ(cutOff.lastLine, 4);
+    }
+    struct Case {
+        std::string records;
+        int line;
+    };
+    for (const Case& c : std::vector<Case>{{"seed 5 0\nc 1\n", 3}, {"seed 5 0\nk 0 1\nc 1\nc 2\nk A 3\nend\n", 6}}) {
+        SCOPED_TRACE(c.records);
+        const Rehearsal foreign = rehearseReplay(journalOf(c.records), toyGame);
+        ASSERT_TRUE(foreign.problem);
+        EXPECT_EQ(foreign.problem->line, c.line);
+        EXPECT_NE(foreign.problem->message.find("not a recording of this game"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace dravenix::journal
