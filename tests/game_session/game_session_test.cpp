@@ -15,26 +15,13 @@
 #include "console/memory_console.h"
 #include "game_session.h"
 #include "journal/game_version.h"
+#include "tests/scratch_folder_test.h"
 
 namespace dravenix {
 namespace {
 
-class GameSessionFiles : public testing::Test {
+class GameSessionFiles : public test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "dravenix-session-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string path(const char* name) const { return (dir_ / name).string(); }
-    static std::string contents(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void put(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
     // A short game: a key for the title, a cursor key car selection
     // ignores, car 2, auto advance off, then Escape; empty polls between.
     static void typeShortGame(MemoryConsole& console) {
@@ -64,8 +51,6 @@ protected:
         for (int row = 1; row <= kScreenRows; ++row) screens.push_back(frontEnd.rowText(row));
         return contents(file);
     }
-
-    std::filesystem::path dir_;
 };
 
 TEST_F(GameSessionFiles, ARecordedGameReplaysToTheSameLastScreen) {

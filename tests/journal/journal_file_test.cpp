@@ -14,28 +14,12 @@
 
 #include "journal/journal_file.h"
 #include "journal/journal_format.h"
+#include "tests/scratch_folder_test.h"
 
 namespace dravenix::journal {
 namespace {
 
-class RecordingFiles : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "dravenix-journal-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string path(const char* name) const { return (dir_ / name).string(); }
-    static std::string contents(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void put(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
-    std::filesystem::path dir_;
-};
+using RecordingFiles = test::ScratchFolderTest;
 
 TEST_F(RecordingFiles, ANewFileGetsANormalFilesPermissions) {
     const mode_t mask = ::umask(022);
