@@ -191,6 +191,22 @@ std::string usageText() {
 
 std::string versionText() { return std::string("dravenix ") + DRAVENIX_VERSION + "\n"; }
 
+std::string printableMessage(std::string_view message) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : message) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte != 127) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 15];
+        }
+    }
+    return shown;
+}
+
 FrontEnd chooseFrontEnd(std::optional<FrontEnd> forced, const Surroundings& surroundings) {
     if (forced) return *forced;
     if (surroundings.inputIsTerminal && surroundings.outputIsTerminal) return FrontEnd::Terminal;

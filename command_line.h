@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dravenix {
@@ -41,6 +42,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 std::string usageText();
 // "dravenix <version>" and a line break, for --version.
 std::string versionText();
+
+// A message for standard error as it may be shown: its control bytes (below
+// 32, and 127) written as \xHH, so that an argument or a file name typed
+// into it cannot drive the terminal.
+std::string printableMessage(std::string_view message);
 
 // What chooseFrontEnd looks at besides the arguments.
 struct Surroundings {

@@ -36,12 +36,18 @@ int printed(const std::string& text) {
     return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
 }
 
+// One line on standard error; what it quotes (an argument, a file name) is
+// shown, never sent to the terminal as control codes.
+void complain(const std::string& message) {
+    std::fprintf(stderr, "%s\n", dravenix::printableMessage(message).c_str());
+}
+
 int playInTerminal(dravenix::GameSession& session) {
     std::string problem;
     auto console = dravenix::TerminalConsole::open(problem);
     if (!console) {
         session.abandon();
-        std::fprintf(stderr, "dravenix: %s\n", problem.c_str());
+        complain("dravenix: " + problem);
         return 1;
     }
     std::string note;
@@ -54,7 +60,7 @@ int playInTerminal(dravenix::GameSession& session) {
     }
     // The terminal is handed back (the last screen left on it) before the note.
     console.reset();
-    if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
+    if (!note.empty()) complain(note);
     return status;
 }
 
@@ -67,15 +73,15 @@ int playInWindow(dravenix::GameSession& session, const std::string& fontFile) {
     auto console = dravenix::WindowConsole::open(settings, problem, notice);
     if (!console) {
         session.abandon();
-        std::fprintf(stderr, "dravenix: %s\n", problem.c_str());
+        complain("dravenix: " + problem);
         return 1;
     }
-    if (!notice.empty()) std::fprintf(stderr, "dravenix: %s\n", notice.c_str());
+    if (!notice.empty()) complain("dravenix: " + notice);
     std::string note;
     int status = 0;
     try {
         status = session.play(*console, note);
-        if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
+        if (!note.empty()) complain(note);
         console->holdLastScreen(stdout);
     } catch (const dravenix::WindowClosed&) {
         // Closing the window is the player's way out, at any moment.
@@ -93,7 +99,7 @@ int main(int argc, char* argv[]) {
     switch (line.action) {
         case CommandLine::Action::ShowHelp: return printed(dravenix::usageText());
         case CommandLine::Action::ShowVersion: return printed(dravenix::versionText());
-        case CommandLine::Action::UsageError: std::fprintf(stderr, "%s\n", line.error.c_str()); return 2;
+        case CommandLine::Action::UsageError: complain(line.error); return 2;
         case CommandLine::Action::Play: break;
     }
 
@@ -112,7 +118,7 @@ int main(int argc, char* argv[]) {
     // front end opens.
     dravenix::GameSession session;
     if (std::string problem; !session.prepare(line, problem)) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
+        complain(problem);
         return 1;
     }
 #ifdef DRAVENIX_HAVE_WINDOW

@@ -206,5 +206,22 @@ TEST(FrontEndChoice, Table) {
     }
 }
 
+TEST(PrintableMessage, ControlBytesAreShownNotSent) {
+    struct Row {
+        std::string message;
+        std::string shown;
+    };
+    const std::vector<Row> rows{
+        {"dravenix: unknown option '--bogus'", "dravenix: unknown option '--bogus'"},
+        {std::string("--\x1b]0;owned\x07"), "--\\x1B]0;owned\\x07"},
+        {std::string("a\nb\rc\td\x7f") + std::string(1, '\0'), "a\\x0Ab\\x0Dc\\x09d\\x7F\\x00"},
+        {"caf\xC3\xA9.rec", "caf\xC3\xA9.rec"},  // UTF-8 names stay readable
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shown);
+        EXPECT_EQ(printableMessage(row.message), row.shown);
+    }
+}
+
 }  // namespace
 }  // namespace dravenix
