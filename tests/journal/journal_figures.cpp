@@ -52,6 +52,7 @@ Recording record(unsigned seed) {
         if (rich) game.campaign.score = kRichScore;
         autoplay::Coverage coverage;
         autoplay::AutoPlayer player(console, game, seed, coverage);
+        player.allowAmbushes(false);  // an ambush cannot be recorded
         console.setKeySource([&] {
             // A rich campaign always pays for another go at a lost race.
             const bool retry = console.rowText(18).find("try this track again? (y/n)") != std::string::npos;
