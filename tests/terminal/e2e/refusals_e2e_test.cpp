@@ -50,7 +50,7 @@ TEST(Refusals, NoUsableTerminalMeansOneLineAndStatusOne) {
 
 TEST(Refusals, NoTerminalAtAllAsInCi) {
     // Standard input from /dev/null, output to a file: what CI gives.
-    const CommandResult result = runCommand({"env", "TERM=xterm-256color", DRAVENIX_BINARY});
+    const CommandResult result = runCommand({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "TERM=xterm-256color", DRAVENIX_BINARY});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "dravenix: standard input is not a terminal\n");
 }

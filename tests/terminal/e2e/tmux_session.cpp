@@ -101,7 +101,10 @@ void ScratchDirectory::write(std::string_view name, std::string_view text) const
 }
 
 std::string launchScript(const GameLaunch& launch, const ScratchDirectory& scratch) {
-    std::string environment = launch.term.empty() ? "-u TERM" : "TERM=" + shellQuoted(launch.term);
+    // Without a display the game never picks its window, even when these
+    // tests run on a desktop.
+    std::string environment = "-u DISPLAY -u WAYLAND_DISPLAY ";
+    environment += launch.term.empty() ? "-u TERM" : "TERM=" + shellQuoted(launch.term);
     environment += " LC_ALL=" + shellQuoted(launch.lang);
     std::string script = "cd " + shellQuoted(scratch.path().string()) + "\n";
     script += "ulimit -c 0\n";
