@@ -12,4 +12,7 @@ namespace dravenix {
 // only when they are an exact multiple of 2^32 ns apart.
 std::uint32_t seedFromClock(std::uint64_t nanosecondsSinceEpoch);
 
+// The seed for now: seedFromClock of the system clock's reading.
+std::uint32_t seedFromTimeOfDay();
+
 }  // namespace dravenix

@@ -101,9 +101,7 @@ std::string TerminalConsole::pollKey() {
 }
 
 void TerminalConsole::seedRandom() {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    random_.seed(seedFromClock(
-        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count())));
+    random_.seed(seedFromTimeOfDay());
 }
 
 double TerminalConsole::randomUnit() { return random_.unit(); }

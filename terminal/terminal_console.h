@@ -22,6 +22,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/poll_wait.h"
 #include "terminal/key_decoder.h"
 #include "console/random_source.h"
 
@@ -40,9 +41,6 @@ class TerminalConsole : public Console {
     struct Token {};
 
 public:
-    // The longest wait of a pollKey for a key that has not come yet.
-    static constexpr double kPollWait = 0.03;
-
     // Sets the terminal up for the game, or returns null and fills `problem`
     // with a one-line reason when standard input/output is not a usable
     // terminal (nothing is written to it then).

@@ -120,9 +120,7 @@ void WindowConsole::seedRandom() {
         random_.seed(*seed_);
         return;
     }
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    random_.seed(seedFromClock(
-        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count())));
+    random_.seed(seedFromTimeOfDay());
 }
 
 double WindowConsole::randomUnit() { return random_.unit(); }

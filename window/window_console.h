@@ -28,6 +28,7 @@
 #include <SDL.h>
 
 #include "console/console.h"
+#include "console/poll_wait.h"
 #include "console/random_source.h"
 #include "window/key_translator.h"
 #include "window/screen_picture.h"
@@ -59,9 +60,6 @@ struct WindowSettings {
 
 class WindowConsole : public Console {
 public:
-    // The longest wait of a pollKey for a key that has not come yet.
-    static constexpr double kPollWait = 0.03;
-
     // Reads the font, then opens the window; or returns null with a one-line
     // reason in `problem` (no usable font, no display), before any window
     // shows. `notice` is a line naming the game's glyphs the font lacks (drawn
