@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "campaign/campaign_state.h"
+#include "state/campaign_state.h"
 #include "console/console.h"
 
 namespace dravenix {

@@ -1,7 +1,7 @@
 #pragma once
 // The status panel of the car selection screen: rows 7 to 14 from column 28.
 
-#include "campaign/campaign_state.h"
+#include "state/campaign_state.h"
 #include "console/console.h"
 
 namespace dravenix {

@@ -1,7 +1,7 @@
 #pragma once
 // The text left on the screen when the program ends.
 
-#include "campaign/campaign_state.h"
+#include "state/campaign_state.h"
 #include "console/console.h"
 
 namespace dravenix {

@@ -2,7 +2,7 @@
 // The spine of the program: start-up, the campaign loop and the race loop.
 
 #include "campaign/race_outcome.h"
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

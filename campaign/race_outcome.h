@@ -2,7 +2,7 @@
 // The end of a race: complete, wasted, or three laps survived.
 
 #include "console/console.h"
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The command prompt of a turn.
 
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Enemy behaviour: the shared speed ramp, lane drift and fire.
 
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

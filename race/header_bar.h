@@ -1,7 +1,7 @@
 #pragma once
 // Row 1 of the car selection, tips and race screens.
 
-#include "campaign/campaign_state.h"
+#include "state/campaign_state.h"
 #include "console/console.h"
 
 namespace dravenix {

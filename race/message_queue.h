@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A turn's movement, one sub-step per pass of the race loop.
 
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The race screen: header, track view, status panel and command panel.
 
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Setting up a race: the player's state, the enemies and a freshly generated track.
 
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

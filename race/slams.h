@@ -1,7 +1,7 @@
 #pragma once
 // The two routines that hurt and remove enemies.
 
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

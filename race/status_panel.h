@@ -1,7 +1,7 @@
 #pragma once
 // Rows 18 to 21 of the race screen: the player's instruments and the target.
 
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

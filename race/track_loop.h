@@ -1,7 +1,7 @@
 #pragma once
 // Moving one cell along the looped track.
 
-#include "race/race_state.h"
+#include "state/race_state.h"
 
 namespace dravenix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the symbol under the player's car does to it.
 
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

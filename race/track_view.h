@@ -1,7 +1,7 @@
 #pragma once
 // The 13-position window of the track on rows 2 to 17.
 
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The player's guns and missiles.
 
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

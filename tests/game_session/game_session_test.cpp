@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/memory_console.h"
-#include "game_session.h"
+#include "program/game_session.h"
 #include "journal/game_version.h"
 #include "tests/scratch_folder_test.h"
 

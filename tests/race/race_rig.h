@@ -11,7 +11,7 @@
 
 #include "catalogue/catalogue.h"
 #include "console/memory_console.h"
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix {
 

@@ -6,7 +6,7 @@
 #include "campaign/program_flow.h"
 #include "catalogue/catalogue.h"
 #include "console/memory_console.h"
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix::screenshots {
 

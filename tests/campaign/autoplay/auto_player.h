@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/memory_console.h"
-#include "race/game_context.h"
+#include "state/game_context.h"
 
 namespace dravenix::autoplay {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "command_line.h"
+#include "program/command_line.h"
 #include "console/console.h"
 #include "journal/journal.h"
 #include "journal/journal_writer.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "game_session.h"
+#include "program/command_line.h"
+#include "program/game_session.h"
 #include "terminal/terminal_console.h"
 #ifdef DRAVENIX_HAVE_WINDOW
 #include "window/window_console.h"

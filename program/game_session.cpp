@@ -1,4 +1,4 @@
-#include "game_session.h"
+#include "program/game_session.h"
 
 #include <unistd.h>
 

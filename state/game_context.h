@@ -2,10 +2,10 @@
 // The one game context: owned by the program flow, handed to every screen and
 // rule by reference. A test builds its own around a MemoryConsole.
 
-#include "campaign/campaign_state.h"
+#include "state/campaign_state.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
-#include "race/race_state.h"
+#include "state/race_state.h"
 
 namespace dravenix {
 
