@@ -24,7 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DRAVENIX_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window draws with the VGA font of console-data; the terminal game needs
 # nothing of it.
-if(TARGET window_console)
+if(TARGET window_front_end)
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS console-data)
 endif()
 

@@ -4,16 +4,6 @@
 
 namespace dravenix {
 
-void Console::clearScreen() { screen_.clear(); }
-void Console::setColour(int foreground) { screen_.setColour(foreground); }
-void Console::setColour(int foreground, int background) { screen_.setColour(foreground, background); }
-
-void Console::moveCursor(std::optional<int> row, std::optional<int> column) {
-    screen_.moveCursor(row, column);
-}
-
-void Console::printText(std::string_view text) { screen_.write(text); }
-
 void Console::printLine(std::string_view text) {
     screen_.write(text);
     screen_.lineBreak();

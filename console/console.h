@@ -1,12 +1,14 @@
 #pragma once
-// The Console: the game's only door to the world. The screen operations work
-// on the console's own 25x80 buffer (shared by every implementation); the
-// keyboard, clock and random source are what an implementation supplies.
+// The Console: the game's only door to the world. The screen operations draw
+// into the console's own 25x80 buffer; the keyboard, clock and random source
+// come from the front end behind it, which is shown the buffer before every
+// poll and wait.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/front_end.h"
 #include "console/screen_buffer.h"
 
 namespace dravenix {
@@ -17,49 +19,56 @@ inline constexpr char kBackspaceKey = 8;
 
 class Console {
 public:
-    virtual ~Console() = default;
-    Console() = default;
+    // The front end must outlive the console.
+    explicit Console(FrontEnd& frontEnd) : frontEnd_(frontEnd) {}
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
     // Every cell becomes a space in the current background; cursor to (1, 1).
-    void clearScreen();
+    void clearScreen() { screen_.clear(); }
     // Later output uses these colours (0..15). Without a background the
     // current background is kept.
-    void setColour(int foreground);
-    void setColour(int foreground, int background);
+    void setColour(int foreground) { screen_.setColour(foreground); }
+    void setColour(int foreground, int background) { screen_.setColour(foreground, background); }
     // Row 1..25, column 1..80; an omitted one keeps its current value.
     // Ends the waiting state after column 80.
-    void moveCursor(std::optional<int> row, std::optional<int> column);
+    void moveCursor(std::optional<int> row, std::optional<int> column) { screen_.moveCursor(row, column); }
     // Writes the text's glyphs (code page 437 bytes) from the cursor. A glyph
     // written in column 80 leaves the cursor waiting: the next glyph goes to
     // column 1 of the next row, the next line break only ends the wait.
-    void printText(std::string_view text);
+    void printText(std::string_view text) { screen_.write(text); }
     // printText, then the cursor to column 1 of the next row.
     void printLine(std::string_view text = {});
     // printText of a sign place (space or "-"), the digits and one space.
     void printNumber(int number);
 
-    // Returns at once: "" when no key is waiting, else the next key in the
-    // order typed. A typing key is one character ("A", "7", " ", Escape as 27,
-    // Backspace as 8); a key that types nothing (arrows, function keys) is a
-    // longer text that is none of the game's keys.
-    virtual std::string pollKey() = 0;
-    // Seeds the random source (the terminal uses the time of day).
-    virtual void seedRandom() = 0;
+    // The front end's next key ("" when none is waiting), after showing it
+    // the screen; see FrontEnd::pollKey.
+    std::string pollKey() {
+        frontEnd_.show(screen_);
+        return frontEnd_.pollKey();
+    }
+    // Seeds the random source (from the time of day, unless a seed was given).
+    void seedRandom() { frontEnd_.seedRandom(); }
     // The next random number, uniform in [0, 1); never 1.
-    virtual double randomUnit() = 0;
+    double randomUnit() { return frontEnd_.randomUnit(); }
     // Seconds elapsed, with fractions; never goes backwards.
-    virtual double clockSeconds() = 0;
-    // Gives up the processor for at most the given seconds while a timed wait
-    // runs; a wait loop still checks clockSeconds itself. The in-memory
-    // console advances its clock instead of sleeping.
-    virtual void idle(double seconds) = 0;
+    double clockSeconds() { return frontEnd_.clockSeconds(); }
+    // Shows the screen, then gives up the processor for at most the given
+    // seconds while a timed wait runs; the wait loop checks clockSeconds.
+    void idle(double seconds) {
+        frontEnd_.show(screen_);
+        frontEnd_.idle(seconds);
+    }
+    // Hands the screen as drawn so far to the front end without waiting (the
+    // end of the game: its closing text).
+    void showNow() { frontEnd_.show(screen_); }
 
-    // The screen as drawn so far (what a terminal shows after the next poll).
+    // The screen as drawn so far (what the front end shows after the next poll).
     const ScreenBuffer& screen() const { return screen_; }
 
 private:
+    FrontEnd& frontEnd_;
     ScreenBuffer screen_;
 };
 

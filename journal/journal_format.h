@@ -11,7 +11,7 @@
 //   end                                 the game ended here
 //
 // The number closing a seed, k or e record is when it happened on the
-// recording console's clock, in whole milliseconds (for an e record, its last
+// recording front end's clock, in whole milliseconds (for an e record, its last
 // poll). These stamps only pace a replay; the game never sees them. A clock
 // value is written in the shortest form that reads back as the very same
 // double, so a replayed wait ends exactly where the recorded one did; a step

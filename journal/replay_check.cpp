@@ -1,15 +1,15 @@
 #include "journal/replay_check.h"
 
-#include "journal/replay_console.h"
+#include "journal/replay_front_end.h"
 
 namespace dravenix::journal {
 
-Rehearsal rehearseReplay(const Journal& journal, const std::function<void(Console&)>& playGame) {
+Rehearsal rehearseReplay(const Journal& journal, const std::function<void(FrontEnd&)>& playGame) {
     Rehearsal rehearsal;
-    ReplayConsole console(journal, nullptr, 0.0);
+    ReplayFrontEnd replay(journal, nullptr, 0.0);
     try {
-        playGame(console);
-        console.finish();
+        playGame(replay);
+        replay.finish();
     } catch (const ReplayRanOut& ranOut) {
         rehearsal.cutOff = true;
         rehearsal.lastLine = ranOut.line;

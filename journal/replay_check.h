@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "console/console.h"
+#include "console/front_end.h"
 #include "journal/journal.h"
 
 namespace dravenix::journal {
@@ -20,7 +20,7 @@ struct Rehearsal {
     int lastLine = 0;
 };
 
-// `playGame` runs the whole game on the console it is given.
-Rehearsal rehearseReplay(const Journal& journal, const std::function<void(Console&)>& playGame);
+// `playGame` runs the whole game on the front end it is given.
+Rehearsal rehearseReplay(const Journal& journal, const std::function<void(FrontEnd&)>& playGame);
 
 }  // namespace dravenix::journal

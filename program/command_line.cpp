@@ -153,8 +153,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (line.force && line.recordFile.empty()) return usageError("--force goes only with --record");
     if (speedGiven && line.replayFile.empty()) return usageError("--speed goes only with --replay");
 
-    if (terminal) line.forcedFrontEnd = FrontEnd::Terminal;
-    if (window) line.forcedFrontEnd = FrontEnd::Window;
+    if (terminal) line.forcedFrontEnd = FrontEndKind::Terminal;
+    if (window) line.forcedFrontEnd = FrontEndKind::Window;
     if (help) {
         line.action = CommandLine::Action::ShowHelp;
     } else if (version) {
@@ -207,11 +207,11 @@ std::string printableMessage(std::string_view message) {
     return shown;
 }
 
-FrontEnd chooseFrontEnd(std::optional<FrontEnd> forced, const Surroundings& surroundings) {
+FrontEndKind chooseFrontEnd(std::optional<FrontEndKind> forced, const Surroundings& surroundings) {
     if (forced) return *forced;
-    if (surroundings.inputIsTerminal && surroundings.outputIsTerminal) return FrontEnd::Terminal;
-    if (surroundings.displayAvailable && surroundings.windowBuilt) return FrontEnd::Window;
-    return FrontEnd::Terminal;
+    if (surroundings.inputIsTerminal && surroundings.outputIsTerminal) return FrontEndKind::Terminal;
+    if (surroundings.displayAvailable && surroundings.windowBuilt) return FrontEndKind::Window;
+    return FrontEndKind::Terminal;
 }
 
 }  // namespace dravenix

@@ -10,13 +10,13 @@
 
 namespace dravenix {
 
-enum class FrontEnd { Terminal, Window };
+enum class FrontEndKind { Terminal, Window };
 
 struct CommandLine {
     enum class Action { Play, ShowHelp, ShowVersion, UsageError };
     Action action = Action::Play;
     // Set by --terminal or --window; empty lets chooseFrontEnd decide.
-    std::optional<FrontEnd> forcedFrontEnd;
+    std::optional<FrontEndKind> forcedFrontEnd;
     // The window's PSF font (--font FILE); empty for the built-in one.
     std::string fontFile;
     // For UsageError: the one line for standard error, without a line break.
@@ -62,6 +62,6 @@ struct Surroundings {
 // and output both are terminals; else the window when there is a display to
 // open it on and the build has it; else the terminal, which then says on one
 // line why it cannot start.
-FrontEnd chooseFrontEnd(std::optional<FrontEnd> forced, const Surroundings& surroundings);
+FrontEndKind chooseFrontEnd(std::optional<FrontEndKind> forced, const Surroundings& surroundings);
 
 }  // namespace dravenix

@@ -6,15 +6,17 @@
 #include "catalogue/catalogue.h"
 #include "journal/game_version.h"
 #include "journal/journal_file.h"
-#include "journal/recording_console.h"
+#include "journal/recording_front_end.h"
 #include "journal/replay_check.h"
-#include "journal/replay_console.h"
+#include "journal/replay_front_end.h"
 
 namespace dravenix {
 
-void runGame(Console& console) {
+void runGame(FrontEnd& frontEnd) {
+    Console console(frontEnd);
     GameContext game(console, gameCatalogue());
     runProgram(game);
+    console.showNow();
 }
 
 bool GameSession::prepare(const CommandLine& line, std::string& problem) {
@@ -52,15 +54,15 @@ void GameSession::abandon() {
     ::unlink(recordFile_.c_str());
 }
 
-int GameSession::play(Console& frontEnd, std::string& note) {
+int GameSession::play(FrontEnd& frontEnd, std::string& note) {
     if (journal_) return replay(frontEnd, note);
     if (!seed_ && !writer_) {
         runGame(frontEnd);
         return 0;
     }
-    journal::RecordingConsole console(frontEnd, seed_, writer_.get());
-    runGame(console);
-    console.finish();
+    journal::RecordingFrontEnd recording(frontEnd, seed_, writer_.get());
+    runGame(recording);
+    recording.finish();
     if (writer_ && !writer_->failure().empty()) {
         note = journal::describeProblem(recordFile_, {0, "the recording could not be written: " + writer_->failure()});
         return 1;
@@ -68,11 +70,11 @@ int GameSession::play(Console& frontEnd, std::string& note) {
     return 0;
 }
 
-int GameSession::replay(Console& frontEnd, std::string& note) {
-    journal::ReplayConsole console(*journal_, &frontEnd, speed_);
+int GameSession::replay(FrontEnd& frontEnd, std::string& note) {
+    journal::ReplayFrontEnd replay(*journal_, &frontEnd, speed_);
     try {
-        runGame(console);
-        console.finish();
+        runGame(replay);
+        replay.finish();
     } catch (const journal::ReplayStopped&) {
         return 0;
     } catch (const journal::ReplayRanOut& ranOut) {

@@ -1,5 +1,5 @@
 #pragma once
-// Plays the game on a front end's console as the command line asks: plainly,
+// Plays the game on a front end as the command line asks: plainly,
 // from a given seed, recorded to a file, or replayed from one. All that can
 // be refused (a recording file that exists, a replay file that does not
 // check) is refused by prepare(), before any front end opens.
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "program/command_line.h"
-#include "console/console.h"
+#include "console/front_end.h"
 #include "journal/journal.h"
 #include "journal/journal_writer.h"
 
@@ -24,13 +24,13 @@ public:
     bool prepare(const CommandLine& line, std::string& problem);
     // The front end did not open: removes the recording file prepare created.
     void abandon();
-    // Plays on the front end's console and returns the exit status. `note`
+    // Plays on the front end and returns the exit status. `note`
     // gets a line for standard error, to print once the front end has closed:
     // a recording that could not be written, a replay cut off early.
-    int play(Console& frontEnd, std::string& note);
+    int play(FrontEnd& frontEnd, std::string& note);
 
 private:
-    int replay(Console& frontEnd, std::string& note);
+    int replay(FrontEnd& frontEnd, std::string& note);
 
     std::optional<std::uint32_t> seed_;
     std::string recordFile_;
@@ -40,7 +40,8 @@ private:
     double speed_ = 1.0;
 };
 
-// The whole game on the console: start-up to the closing text.
-void runGame(Console& console);
+// The whole game on the front end: start-up to the closing text, which is
+// the screen the front end is shown last.
+void runGame(FrontEnd& frontEnd);
 
 }  // namespace dravenix

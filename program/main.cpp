@@ -1,4 +1,4 @@
-// Reads the arguments, picks the front end and wires its console to the
+// Reads the arguments, picks the front end and wires it to the
 // program flow. --help, --version and a wrong argument never touch the
 // terminal.
 
@@ -11,9 +11,9 @@
 
 #include "program/command_line.h"
 #include "program/game_session.h"
-#include "terminal/terminal_console.h"
+#include "terminal/terminal_front_end.h"
 #ifdef DRAVENIX_HAVE_WINDOW
-#include "window/window_console.h"
+#include "window/window_front_end.h"
 #endif
 
 namespace {
@@ -44,8 +44,8 @@ void complain(const std::string& message) {
 
 int playInTerminal(dravenix::GameSession& session) {
     std::string problem;
-    auto console = dravenix::TerminalConsole::open(problem);
-    if (!console) {
+    auto terminal = dravenix::TerminalFrontEnd::open(problem);
+    if (!terminal) {
         session.abandon();
         complain("dravenix: " + problem);
         return 1;
@@ -53,13 +53,13 @@ int playInTerminal(dravenix::GameSession& session) {
     std::string note;
     int status = 0;
     try {
-        status = session.play(*console, note);
+        status = session.play(*terminal, note);
     } catch (const dravenix::TerminalLost&) {
-        // Nobody is left to read a message; the console hands back what it can.
+        // Nobody is left to read a message; the front end hands back what it can.
         return 1;
     }
     // The terminal is handed back (the last screen left on it) before the note.
-    console.reset();
+    terminal.reset();
     if (!note.empty()) complain(note);
     return status;
 }
@@ -70,8 +70,8 @@ int playInWindow(dravenix::GameSession& session, const std::string& fontFile) {
     if (!fontFile.empty()) settings.fontPath = fontFile;
     std::string problem;
     std::string notice;
-    auto console = dravenix::WindowConsole::open(settings, problem, notice);
-    if (!console) {
+    auto window = dravenix::WindowFrontEnd::open(settings, problem, notice);
+    if (!window) {
         session.abandon();
         complain("dravenix: " + problem);
         return 1;
@@ -80,9 +80,9 @@ int playInWindow(dravenix::GameSession& session, const std::string& fontFile) {
     std::string note;
     int status = 0;
     try {
-        status = session.play(*console, note);
+        status = session.play(*window, note);
         if (!note.empty()) complain(note);
-        console->holdLastScreen(stdout);
+        window->holdLastScreen(stdout);
     } catch (const dravenix::WindowClosed&) {
         // Closing the window is the player's way out, at any moment.
         return 0;
@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
         .displayAvailable = environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"),
         .windowBuilt = kWindowBuilt,
     };
-    const bool window = dravenix::chooseFrontEnd(line.forcedFrontEnd, surroundings) == dravenix::FrontEnd::Window;
+    const bool window = dravenix::chooseFrontEnd(line.forcedFrontEnd, surroundings) == dravenix::FrontEndKind::Window;
     if (window && !kWindowBuilt) {
         std::fputs("dravenix: this build has no window front end\n", stderr);
         return 1;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Measures how light the terminal console is on the machine.
+"""Measures how light the terminal front end is on the machine.
 
 Runs the dravenix binary in an 80x25 pseudo-terminal of its own and reports:
 start-up time to the title, processor use and bytes written to the terminal

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Measures how light the window console is, on a private Xvfb server.
+"""Measures how light the window front end is, on a private Xvfb server.
 
 Starts `dravenix --window` on an X server of its own (1920x1080) and reports:
 the time from start to the first frame of the title; processor use at the

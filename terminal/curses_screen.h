@@ -1,5 +1,5 @@
 #pragma once
-// The terminal's screen, through ncursesw: what the terminal console draws
+// The terminal's screen, through ncursesw: what the terminal front end draws
 // with. The header keeps curses itself out of sight.
 
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-// The terminal console's signal handling. A signal handler can reach nothing
+// The terminal front end's signal handling. A signal handler can reach nothing
 // but process-wide state, so the little it needs lives in terminal_signals.cpp
 // and nowhere else; the game never sees it.
 

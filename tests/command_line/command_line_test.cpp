@@ -17,7 +17,7 @@ using Action = CommandLine::Action;
 struct ParseRow {
     std::vector<std::string> arguments;
     Action action;
-    std::optional<FrontEnd> forced;
+    std::optional<FrontEndKind> forced;
     std::string fontFile;
     // For a UsageError, the whole line it prints.
     std::string error;
@@ -40,9 +40,9 @@ TEST(CommandLine, ArgumentTable) {
         {{"--vers"}, Action::ShowVersion, std::nullopt, "", ""},
         {{"-V", "--help"}, Action::ShowHelp, std::nullopt, "", ""},
         {{"-Vh"}, Action::ShowHelp, std::nullopt, "", ""},
-        {{"--terminal"}, Action::Play, FrontEnd::Terminal, "", ""},
-        {{"--window"}, Action::Play, FrontEnd::Window, "", ""},
-        {{"--window", "--font", "cp437.psf"}, Action::Play, FrontEnd::Window, "cp437.psf", ""},
+        {{"--terminal"}, Action::Play, FrontEndKind::Terminal, "", ""},
+        {{"--window"}, Action::Play, FrontEndKind::Window, "", ""},
+        {{"--window", "--font", "cp437.psf"}, Action::Play, FrontEndKind::Window, "cp437.psf", ""},
         {{"--font=/usr/share/a b.psfu.gz"}, Action::Play, std::nullopt, "/usr/share/a b.psfu.gz", ""},
         {{"--font", "one.psf", "--font", "two.psf"}, Action::Play, std::nullopt, "two.psf", ""},
         // The font's file name may look like an option.
@@ -184,21 +184,21 @@ TEST(CommandLine, VersionIsProgramNameAndThreeNumbers) {
 TEST(FrontEndChoice, Table) {
     struct Row {
         const char* name;
-        std::optional<FrontEnd> forced;
+        std::optional<FrontEndKind> forced;
         Surroundings surroundings;  // input, output terminal; display; window built
-        FrontEnd expected;
+        FrontEndKind expected;
     };
     const std::vector<Row> rows{
-        {"a terminal, a display, a window", std::nullopt, {true, true, true, true}, FrontEnd::Terminal},
-        {"a terminal, nothing else", std::nullopt, {true, true, false, false}, FrontEnd::Terminal},
-        {"started from a menu", std::nullopt, {false, false, true, true}, FrontEnd::Window},
-        {"only input a terminal", std::nullopt, {true, false, true, true}, FrontEnd::Window},
-        {"only output a terminal", std::nullopt, {false, true, true, true}, FrontEnd::Window},
-        {"no terminal, no display", std::nullopt, {false, false, false, true}, FrontEnd::Terminal},
-        {"no terminal, window not built", std::nullopt, {false, false, true, false}, FrontEnd::Terminal},
-        {"forced window in a terminal", FrontEnd::Window, {true, true, true, true}, FrontEnd::Window},
-        {"forced window, nothing to open it on", FrontEnd::Window, {false, false, false, false}, FrontEnd::Window},
-        {"forced terminal from a menu", FrontEnd::Terminal, {false, false, true, true}, FrontEnd::Terminal},
+        {"a terminal, a display, a window", std::nullopt, {true, true, true, true}, FrontEndKind::Terminal},
+        {"a terminal, nothing else", std::nullopt, {true, true, false, false}, FrontEndKind::Terminal},
+        {"started from a menu", std::nullopt, {false, false, true, true}, FrontEndKind::Window},
+        {"only input a terminal", std::nullopt, {true, false, true, true}, FrontEndKind::Window},
+        {"only output a terminal", std::nullopt, {false, true, true, true}, FrontEndKind::Window},
+        {"no terminal, no display", std::nullopt, {false, false, false, true}, FrontEndKind::Terminal},
+        {"no terminal, window not built", std::nullopt, {false, false, true, false}, FrontEndKind::Terminal},
+        {"forced window in a terminal", FrontEndKind::Window, {true, true, true, true}, FrontEndKind::Window},
+        {"forced window, nothing to open it on", FrontEndKind::Window, {false, false, false, false}, FrontEndKind::Window},
+        {"forced terminal from a menu", FrontEndKind::Terminal, {false, false, true, true}, FrontEndKind::Terminal},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

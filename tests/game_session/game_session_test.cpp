@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.h"
+#include "console/memory_front_end.h"
 #include "program/game_session.h"
 #include "journal/game_version.h"
 #include "tests/scratch_folder_test.h"
@@ -24,7 +24,7 @@ class GameSessionFiles : public test::ScratchFolderTest {
 protected:
     // A short game: a key for the title, a cursor key car selection
     // ignores, car 2, auto advance off, then Escape; empty polls between.
-    static void typeShortGame(MemoryConsole& console) {
+    static void typeShortGame(MemoryFrontEnd& console) {
         auto keys = std::make_shared<std::vector<std::string>>(
             std::vector<std::string>{"", "", "x", "", "\x1b[A", "2", "", "", "", "a", "\x1b"});
         console.setKeySource([keys] {
@@ -43,12 +43,12 @@ protected:
         GameSession session;
         std::string problem;
         EXPECT_TRUE(session.prepare(line, problem)) << problem;
-        MemoryConsole frontEnd(1);
+        MemoryFrontEnd frontEnd(1);
         typeShortGame(frontEnd);
         std::string note;
         EXPECT_EQ(session.play(frontEnd, note), 0);
         EXPECT_EQ(note, "");
-        for (int row = 1; row <= kScreenRows; ++row) screens.push_back(frontEnd.rowText(row));
+        for (int row = 1; row <= kScreenRows; ++row) screens.push_back(frontEnd.shown().rowText(row));
         return contents(file);
     }
 };
@@ -68,13 +68,13 @@ TEST_F(GameSessionFiles, ARecordedGameReplaysToTheSameLastScreen) {
         GameSession session;
         std::string problem;
         ASSERT_TRUE(session.prepare(line, problem)) << problem;
-        MemoryConsole frontEnd(99);
+        MemoryFrontEnd frontEnd(99);
         frontEnd.typeKeys("0");  // the viewer's key, never the game's
         std::string note;
         EXPECT_EQ(session.play(frontEnd, note), 0);
         EXPECT_EQ(note, "");
         for (int row = 1; row <= kScreenRows; ++row)
-            EXPECT_EQ(frontEnd.rowText(row), recorded[recorded.size() - kScreenRows + static_cast<std::size_t>(row) - 1]);
+            EXPECT_EQ(frontEnd.shown().rowText(row), recorded[recorded.size() - kScreenRows + static_cast<std::size_t>(row) - 1]);
     }
 }
 
@@ -87,12 +87,12 @@ TEST_F(GameSessionFiles, EscapeEndsAReplayAndACutOffOneSaysWhereItEnds) {
         GameSession session;
         std::string problem;
         ASSERT_TRUE(session.prepare(line, problem)) << problem;
-        MemoryConsole frontEnd;
+        MemoryFrontEnd frontEnd;
         frontEnd.typeKeys("\x1b");
         std::string note;
         EXPECT_EQ(session.play(frontEnd, note), 0);
         EXPECT_EQ(note, "");
-        EXPECT_NE(frontEnd.rowText(1), recorded[recorded.size() - kScreenRows]) << "it did not end at once";
+        EXPECT_NE(frontEnd.shown().rowText(1), recorded[recorded.size() - kScreenRows]) << "it did not end at once";
     }
     // Cut after the title's key: header, seed, the key.
     std::size_t cut = 0;
@@ -104,7 +104,7 @@ TEST_F(GameSessionFiles, EscapeEndsAReplayAndACutOffOneSaysWhereItEnds) {
     GameSession session;
     std::string problem;
     ASSERT_TRUE(session.prepare(line, problem)) << problem;
-    MemoryConsole frontEnd;
+    MemoryFrontEnd frontEnd;
     std::string note;
     EXPECT_EQ(session.play(frontEnd, note), 0);
     EXPECT_EQ(note, "dravenix: " + path("cut.rec") + ":3: the recording ends here, before the game did");
@@ -150,7 +150,7 @@ TEST_F(GameSessionFiles, ForceWritesOverAFileAndAnAbandonedRecordingLeavesNone) 
         GameSession session;
         std::string problem;
         ASSERT_TRUE(session.prepare(line, problem)) << problem;
-        MemoryConsole frontEnd;
+        MemoryFrontEnd frontEnd;
         typeShortGame(frontEnd);
         std::string note;
         EXPECT_EQ(session.play(frontEnd, note), 0);

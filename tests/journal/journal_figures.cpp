@@ -18,12 +18,13 @@
 
 #include "campaign/program_flow.h"
 #include "catalogue/catalogue.h"
-#include "console/memory_console.h"
+#include "console/console.h"
+#include "console/memory_front_end.h"
 #include "journal/game_version.h"
 #include "journal/journal.h"
-#include "journal/recording_console.h"
+#include "journal/recording_front_end.h"
 #include "journal/replay_check.h"
-#include "journal/replay_console.h"
+#include "journal/replay_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
 #include "tests/journal/memory_file.h"
 
@@ -41,25 +42,26 @@ bool rich = false;
 constexpr int kRichScore = 2'000'000;
 
 Recording record(unsigned seed) {
-    MemoryConsole console(seed);
-    console.setEmptyPollLimit(100);
+    MemoryFrontEnd inputs(seed);
+    inputs.setEmptyPollLimit(100);
     MemoryFile file;
     Recording recording;
     {
         JournalWriter writer(file.take(), gameVersion());
-        RecordingConsole recorder(console, seed, &writer);
-        GameContext game(recorder, gameCatalogue());
+        RecordingFrontEnd recorder(inputs, seed, &writer);
+        Console console(recorder);
+        GameContext game(console, gameCatalogue());
         if (rich) game.campaign.score = kRichScore;
         autoplay::Coverage coverage;
         autoplay::AutoPlayer player(console, game, seed, coverage);
         player.allowAmbushes(false);  // an ambush cannot be recorded
-        console.setKeySource([&] {
+        inputs.setKeySource([&] {
             // A rich campaign always pays for another go at a lost race.
-            const bool retry = console.rowText(18).find("try this track again? (y/n)") != std::string::npos;
+            const bool retry = console.screen().rowText(18).find("try this track again? (y/n)") != std::string::npos;
             if (rich && retry) return std::string("y");
             return player.nextKey();
         });
-        console.setIdleHook([&] { player.checkInvariants(); });
+        inputs.setIdleHook([&] { player.checkInvariants(); });
         runProgram(game);
         recorder.finish();
         recording.races = coverage.races;
@@ -74,7 +76,8 @@ double secondsSince(std::chrono::steady_clock::time_point began) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
-void playGame(Console& console) {
+void playGame(FrontEnd& frontEnd) {
+    Console console(frontEnd);
     GameContext game(console, gameCatalogue());
     if (rich) game.campaign.score = kRichScore;
     runProgram(game);
@@ -129,13 +132,13 @@ int run(int argc, char** argv) {
     began = std::chrono::steady_clock::now();
     const Rehearsal rehearsal = rehearseReplay(*journal, playGame);
     const double rehearsalTime = secondsSince(began);
-    MemoryConsole display;
+    MemoryFrontEnd display;
     display.setEmptyPollLimit(std::numeric_limits<long>::max());
     began = std::chrono::steady_clock::now();
     {
-        ReplayConsole console(*journal, &display, 0.0);
-        playGame(console);
-        console.finish();
+        ReplayFrontEnd replaying(*journal, &display, 0.0);
+        playGame(replaying);
+        replaying.finish();
     }
     const double replayTime = secondsSince(began);
     std::printf("largest: check %.4f s, rehearsal %.4f s (%s), replay at top speed onto memory %.4f s\n", checkTime,

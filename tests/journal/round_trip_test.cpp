@@ -1,6 +1,6 @@
 // Recording never changes the game, and a replay shows it again exactly:
 // whole campaigns played by the automatic player, once on the in-memory
-// console alone and once recorded through the recording console, then
+// console alone and once recorded through the recording front end, then
 // replayed from the journal. Every screen shown and the final state must
 // agree across all three. A failure names the seed;
 // DRAVENIX_ROUND_TRIP_SEED=<seed> runs that one alone, and
@@ -22,10 +22,11 @@
 #include "campaign/program_flow.h"
 #include "catalogue/catalogue.h"
 #include "console/memory_console.h"
+#include "console/memory_front_end.h"
 #include "journal/journal.h"
-#include "journal/recording_console.h"
+#include "journal/recording_front_end.h"
 #include "journal/replay_check.h"
-#include "journal/replay_console.h"
+#include "journal/replay_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
 #include "tests/journal/memory_file.h"
 
@@ -124,29 +125,30 @@ void applyStart(GameContext& game, const autoplay::CampaignStart& start) {
 // One campaign of the automatic player, recorded or not.
 Run playCampaign(unsigned seed, bool recorded) {
     Run run;
-    MemoryConsole console(seed);
-    console.setEmptyPollLimit(100);
+    MemoryFrontEnd inputs(seed);
+    inputs.setEmptyPollLimit(100);
     std::optional<MemoryFile> file;
     std::optional<JournalWriter> writer;
-    std::optional<RecordingConsole> recorder;
+    std::optional<RecordingFrontEnd> recorder;
     if (recorded) {
         file.emplace();
         writer.emplace(file->take(), kVersion);
-        recorder.emplace(console, seed, &*writer);
+        recorder.emplace(inputs, seed, &*writer);
     }
-    GameContext game(recorded ? static_cast<Console&>(*recorder) : console, gameCatalogue());
+    Console console(recorded ? static_cast<FrontEnd&>(*recorder) : inputs);
+    GameContext game(console, gameCatalogue());
     applyStart(game, startFor(seed));
     autoplay::Coverage coverage;
     autoplay::AutoPlayer player(console, game, seed, coverage);
     player.allowAmbushes(false);
     long keys = 0;
-    console.setKeySource([&] {
+    inputs.setKeySource([&] {
         noteScreen(run, console.screen());
         ++run.shows;
         if (++keys > 3'000'000) throw ScriptExhausted();
         return player.nextKey();
     });
-    console.setIdleHook([&] {
+    inputs.setIdleHook([&] {
         noteScreen(run, console.screen());
         ++run.shows;
         player.checkInvariants();
@@ -169,22 +171,24 @@ Run playCampaign(unsigned seed, bool recorded) {
 // ReplayRanOut when the journal ends before the game.
 Run replay(const Journal& journal, unsigned seed) {
     Run run;
-    MemoryConsole display;
+    MemoryFrontEnd display;
     display.setEmptyPollLimit(std::numeric_limits<long>::max());
-    // The replay idles the display after every change it makes to it, so the
+    // The replay idles the display after every input it hands over, so the
     // idles see every screen.
-    display.setIdleHook([&] { noteScreen(run, display.screen()); });
-    noteScreen(run, display.screen());
-    ReplayConsole console(journal, &display, 0.0);
+    display.setIdleHook([&] { noteScreen(run, display.shown()); });
+    noteScreen(run, display.shown());
+    ReplayFrontEnd replaying(journal, &display, 0.0);
+    Console console(replaying);
     GameContext game(console, gameCatalogue());
     applyStart(game, startFor(seed));
     try {
         runProgram(game);
-        console.finish();
+        console.showNow();
+        replaying.finish();
     } catch (const ReplayError& error) {
         run.problems.push_back(error.what());
     }
-    noteScreen(run, display.screen());
+    noteScreen(run, display.shown());
     run.finalState = stateOf(game);
     return run;
 }
@@ -222,7 +226,8 @@ std::vector<std::string> checkSeed(unsigned seed) {
         return failures;
     }
     if (!journal->complete()) fail("the recording has no end record");
-    const auto playGame = [seed](Console& console) {
+    const auto playGame = [seed](FrontEnd& frontEnd) {
+        Console console(frontEnd);
         GameContext game(console, gameCatalogue());
         applyStart(game, startFor(seed));
         runProgram(game);

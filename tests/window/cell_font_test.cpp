@@ -9,7 +9,7 @@
 #include "console/glyph_map.h"
 #include "tests/window/font_files.h"
 #include "window/cell_font.h"
-#include "window/window_console.h"
+#include "window/window_front_end.h"
 
 namespace dravenix {
 namespace {

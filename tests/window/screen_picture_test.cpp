@@ -10,7 +10,7 @@
 #include "tests/window/picture_check.h"
 #include "window/psf_font.h"
 #include "window/screen_picture.h"
-#include "window/window_console.h"
+#include "window/window_front_end.h"
 
 namespace dravenix {
 namespace {

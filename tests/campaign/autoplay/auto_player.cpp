@@ -77,7 +77,7 @@ void Coverage::add(const Coverage& other) {
     ambushes += other.ambushes;
 }
 
-AutoPlayer::AutoPlayer(MemoryConsole& console, GameContext& game, unsigned seed, Coverage& coverage)
+AutoPlayer::AutoPlayer(const Console& console, GameContext& game, unsigned seed, Coverage& coverage)
     : console_(console), game_(game), rng_(seed * 2654435761u + 17u), coverage_(coverage),
       trace_(std::getenv("DRAVENIX_AUTOPLAY_TRACE") != nullptr) {
     quitAtCarSelection_ = chance(0.02);
@@ -86,7 +86,7 @@ AutoPlayer::AutoPlayer(MemoryConsole& console, GameContext& game, unsigned seed,
 
 bool AutoPlayer::chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
 
-std::string AutoPlayer::row(int r) const { return console_.rowText(r); }
+std::string AutoPlayer::row(int r) const { return console_.screen().rowText(r); }
 
 void AutoPlayer::violate(const std::string& what) {
     if (violations_.size() < 20) violations_.push_back(what);

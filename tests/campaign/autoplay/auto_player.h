@@ -48,7 +48,7 @@ struct CampaignStart {
 
 class AutoPlayer {
 public:
-    AutoPlayer(MemoryConsole& console, GameContext& game, unsigned seed, Coverage& coverage);
+    AutoPlayer(const Console& console, GameContext& game, unsigned seed, Coverage& coverage);
 
     // The key source: looks at the screen and the state, answers the prompt.
     std::string nextKey();
@@ -81,7 +81,7 @@ private:
     void traceCommandPrompt() const;
     bool chance(double p);
 
-    MemoryConsole& console_;
+    const Console& console_;
     GameContext& game_;
     std::mt19937 rng_;
     Coverage& coverage_;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/window/e2e/x_session.h"
-#include "window/window_console.h"
+#include "window/window_front_end.h"
 
 namespace dravenix::e2e {
 namespace {

@@ -1,6 +1,6 @@
-// The window console itself, on SDL's dummy video driver (no display): the
+// The window front end itself, on SDL's dummy video driver (no display): the
 // same scripted session shows the same screens as through the in-memory
-// console, closing the window ends the game, a resized window is drawn
+// front end, closing the window ends the game, a resized window is drawn
 // whole, the ending, and the ways opening fails.
 
 #include <gtest/gtest.h>
@@ -12,10 +12,12 @@
 
 #include "campaign/program_flow.h"
 #include "catalogue/catalogue.h"
+#include "console/console.h"
 #include "console/memory_console.h"
+#include "console/random_source.h"
 #include "tests/window/font_files.h"
 #include "tests/window/picture_check.h"
-#include "window/window_console.h"
+#include "window/sdl_window.h"
 
 namespace dravenix {
 namespace {
@@ -49,18 +51,13 @@ private:
 
 // Runs each test with SDL's dummy video driver, which opens windows in
 // memory; the variable is put back as it was afterwards.
-class WindowConsoleTest : public ::testing::Test {
+class SdlWindowTest : public ::testing::Test {
 protected:
     static CellFont defaultFont() {
         std::string problem;
         const std::optional<PsfFont> font = PsfFont::load(kDefaultFontPath, problem);
         if (!font) throw std::runtime_error(problem);
         return CellFont(*font);
-    }
-    static WindowSettings seeded() {
-        WindowSettings settings;
-        settings.seed = kSeed;
-        return settings;
     }
 
 private:
@@ -95,38 +92,46 @@ void pushKey(char key, bool keypadDigits) {
     SDL_PushEvent(&text);
 }
 
-// Keeps a copy of the screen each time a key is handed to the game.
-class RecordingMemoryConsole : public MemoryConsole {
+// Wraps a front end: draws from kSeed, keeps a copy of the screen each time
+// a key is handed to the game, and, on a window, checks that the window
+// shows that screen, pixel for pixel.
+class Watcher : public FrontEnd {
 public:
-    using MemoryConsole::MemoryConsole;
-    std::string pollKey() override {
-        std::string key = MemoryConsole::pollKey();
-        if (!key.empty()) screens.push_back(screen());
-        return key;
+    explicit Watcher(FrontEnd& inner, SdlWindow* window = nullptr, const CellFont* font = nullptr)
+        : inner_(inner), window_(window), font_(font) {}
+    void show(const ScreenBuffer& screen) override {
+        screen_ = &screen;
+        inner_.show(screen);
     }
-    std::vector<ScreenBuffer> screens;
-};
-
-// The same, and checks that the window shows that screen, pixel for pixel.
-class RecordingWindowConsole : public WindowConsole {
-public:
-    using WindowConsole::WindowConsole;
     std::string pollKey() override {
-        std::string key = WindowConsole::pollKey();
+        std::string key = inner_.pollKey();
         if (key.empty()) {
             // The script has run out: end the game instead of waiting forever.
-            if (++emptyPolls > 300) throw std::runtime_error("the game is still waiting after the last key");
+            if (window_ != nullptr && ++emptyPolls_ > 300) throw std::runtime_error("the game is still waiting after the last key");
             return key;
         }
-        emptyPolls = 0;
-        screens.push_back(screen());
-        mismatches.push_back(test::pictureMismatch(test::Picture(SDL_GetWindowSurface(window())), screen(), *font, {1, 0, 0}));
+        emptyPolls_ = 0;
+        screens.push_back(*screen_);
+        if (window_ != nullptr)
+            mismatches.push_back(
+                test::pictureMismatch(test::Picture(SDL_GetWindowSurface(window_->window())), *screen_, *font_, {1, 0, 0}));
         return key;
     }
-    const CellFont* font = nullptr;
+    void idle(double seconds) override { inner_.idle(seconds); }
+    double clockSeconds() override { return inner_.clockSeconds(); }
+    void seedRandom() override { random_.seed(kSeed); }
+    double randomUnit() override { return random_.unit(); }
+
     std::vector<ScreenBuffer> screens;
     std::vector<std::string> mismatches;
-    int emptyPolls = 0;
+
+private:
+    FrontEnd& inner_;
+    SdlWindow* window_;
+    const CellFont* font_;
+    const ScreenBuffer* screen_ = nullptr;
+    RandomSource random_;
+    int emptyPolls_ = 0;
 };
 
 std::string cellsOf(const ScreenBuffer& screen) {
@@ -141,24 +146,28 @@ std::string cellsOf(const ScreenBuffer& screen) {
     return cells;
 }
 
-TEST_F(WindowConsoleTest, AScriptedSessionShowsTheSameScreensAsInMemory) {
+TEST_F(SdlWindowTest, AScriptedSessionShowsTheSameScreensAsInMemory) {
     // The title, car 2, auto advance off, tips and back, a race: accelerate,
     // fire, change lanes, with spaces through the messages; then Escape.
     std::string script = "x2at 0";
     for (const char* turn : {"6", "g", "9", "m", "1"}) script += std::string(turn) + std::string(12, ' ');
     script += static_cast<char>(kEscapeKey);
 
-    RecordingMemoryConsole memory(kSeed);
-    memory.typeKeys(script);
-    GameContext inMemory(memory, gameCatalogue());
+    MemoryFrontEnd keys;
+    keys.typeKeys(script);
+    Watcher memory(keys);
+    Console inMemoryConsole(memory);
+    GameContext inMemory(inMemoryConsole, gameCatalogue());
     runProgram(inMemory);
 
     const CellFont font = defaultFont();
-    RecordingWindowConsole window(font, seeded());
-    window.font = &font;
+    SdlWindow sdlWindow(font);
+    Watcher window(sdlWindow, &sdlWindow, &font);
     for (char key : script) pushKey(key, true);
-    GameContext inWindow(window, gameCatalogue());
+    Console inWindowConsole(window);
+    GameContext inWindow(inWindowConsole, gameCatalogue());
     runProgram(inWindow);
+    inWindowConsole.showNow();
 
     ASSERT_EQ(window.screens.size(), memory.screens.size());
     ASSERT_GT(window.screens.size(), 20u);
@@ -167,17 +176,17 @@ TEST_F(WindowConsoleTest, AScriptedSessionShowsTheSameScreensAsInMemory) {
         EXPECT_EQ(cellsOf(window.screens[k]), cellsOf(memory.screens[k]));
         EXPECT_EQ(window.mismatches[k], "");
     }
-    EXPECT_EQ(cellsOf(window.screen()), cellsOf(memory.screen()));
+    EXPECT_EQ(cellsOf(sdlWindow.shown()), cellsOf(inMemoryConsole.screen()));
     // The session did reach a race: its command prompt was shown.
     bool raced = false;
     for (const ScreenBuffer& screen : memory.screens) raced = raced || screen.rowText(25).rfind("ENTER COMMAND >", 0) == 0;
     EXPECT_TRUE(raced);
 }
 
-TEST_F(WindowConsoleTest, ClosingTheWindowEndsTheGameAtOnce) {
+TEST_F(SdlWindowTest, ClosingTheWindowEndsTheGameAtOnce) {
     const CellFont font = defaultFont();
     {
-        WindowConsole window(font, seeded());
+        SdlWindow window(font);
         pushKey('a', false);
         SDL_Event quit{};
         quit.type = SDL_QUIT;
@@ -185,7 +194,7 @@ TEST_F(WindowConsoleTest, ClosingTheWindowEndsTheGameAtOnce) {
         EXPECT_THROW(window.pollKey(), WindowClosed);
     }
     {
-        WindowConsole window(font, seeded());
+        SdlWindow window(font);
         SDL_Event close{};
         close.type = SDL_WINDOWEVENT;
         close.window.event = SDL_WINDOWEVENT_CLOSE;
@@ -195,9 +204,9 @@ TEST_F(WindowConsoleTest, ClosingTheWindowEndsTheGameAtOnce) {
     }
 }
 
-TEST_F(WindowConsoleTest, AResizedWindowIsDrawnWholeAtItsNewScale) {
+TEST_F(SdlWindowTest, AResizedWindowIsDrawnWholeAtItsNewScale) {
     const CellFont font = defaultFont();
-    WindowConsole window(font, seeded());
+    SdlWindow window(font);
     // The dummy display is 1024x768: one picture fits, not two.
     int width = 0;
     int height = 0;
@@ -205,25 +214,28 @@ TEST_F(WindowConsoleTest, AResizedWindowIsDrawnWholeAtItsNewScale) {
     EXPECT_EQ(width, 720);
     EXPECT_EQ(height, 400);
 
-    window.setColour(14, 1);
-    window.moveCursor(12, 30);
-    window.printText("\x10 resized \x11");
-    EXPECT_EQ(window.pollKey(), "");
-    EXPECT_EQ(test::pictureMismatch(test::Picture(SDL_GetWindowSurface(window.window())), window.screen(), font, {1, 0, 0}), "");
+    Console console(window);
+    console.setColour(14, 1);
+    console.moveCursor(12, 30);
+    console.printText("\x10 resized \x11");
+    EXPECT_EQ(console.pollKey(), "");
+    EXPECT_EQ(test::pictureMismatch(test::Picture(SDL_GetWindowSurface(window.window())), console.screen(), font, {1, 0, 0}), "");
 
     SDL_SetWindowSize(window.window(), 1500, 900);
-    EXPECT_EQ(window.pollKey(), "");
+    EXPECT_EQ(console.pollKey(), "");
     SDL_Surface* surface = SDL_GetWindowSurface(window.window());
     ASSERT_EQ(surface->w, 1500);
-    EXPECT_EQ(test::pictureMismatch(test::Picture(surface), window.screen(), font, {2, 30, 50}), "");
+    EXPECT_EQ(test::pictureMismatch(test::Picture(surface), console.screen(), font, {2, 30, 50}), "");
     EXPECT_EQ(test::readRow(test::Picture(surface), font, {2, 30, 50}, 12).substr(29, 11), "\x10 resized \x11");
 }
 
-TEST_F(WindowConsoleTest, TheEndWritesTheTextAndWaitsForAFreshKey) {
+TEST_F(SdlWindowTest, TheEndWritesTheTextAndWaitsForAFreshKey) {
     const CellFont font = defaultFont();
-    WindowConsole window(font, seeded());
-    window.printLine("It's the end.");
-    window.printLine();
+    SdlWindow window(font);
+    Console console(window);
+    console.printLine("It's the end.");
+    console.printLine();
+    console.showNow();
     // Typed before the end: not the key that closes it.
     pushKey('x', false);
 
@@ -255,19 +267,19 @@ TEST_F(WindowConsoleTest, TheEndWritesTheTextAndWaitsForAFreshKey) {
     std::free(text);
 }
 
-TEST_F(WindowConsoleTest, OpeningNamesWhatIsWrong) {
+TEST_F(SdlWindowTest, OpeningNamesWhatIsWrong) {
     std::string problem;
     std::string notice;
     WindowSettings settings;
     settings.fontPath = "/nonexistent/font.psf.gz";
-    EXPECT_EQ(WindowConsole::open(settings, problem, notice), nullptr);
+    EXPECT_EQ(WindowFrontEnd::open(settings, problem, notice), nullptr);
     EXPECT_EQ(problem, "cannot use the font /nonexistent/font.psf.gz: No such file or directory");
 
     test::ScratchFolder scratch;
     std::vector<test::TestGlyph> glyphs{test::patternGlyph(8, 16, 1, {U' '}), test::patternGlyph(8, 16, 2, {U'A'})};
     settings.fontPath = scratch.write("sparse.psf", test::psf1Font(16, glyphs, true));
     problem.clear();
-    auto window = WindowConsole::open(settings, problem, notice);
+    auto window = WindowFrontEnd::open(settings, problem, notice);
     ASSERT_NE(window, nullptr) << problem;
     window.reset();
     EXPECT_EQ(notice, "the font " + settings.fontPath +
@@ -282,7 +294,7 @@ TEST_F(WindowConsoleTest, OpeningNamesWhatIsWrong) {
     const ScopedVariable display("DISPLAY", ":999999");
     const ScopedVariable wayland("WAYLAND_DISPLAY", std::nullopt);
     problem.clear();
-    EXPECT_EQ(WindowConsole::open(settings, problem, notice), nullptr);
+    EXPECT_EQ(WindowFrontEnd::open(settings, problem, notice), nullptr);
     EXPECT_EQ(problem.rfind("no window can be opened (", 0), 0u) << problem;
 }
 

@@ -1,4 +1,4 @@
-#include "terminal/terminal_console.h"
+#include "terminal/terminal_front_end.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "terminal/curses_screen.h"
-#include "console/random_seed.h"
 #include "console/screen_text.h"
 #include "terminal/size_notice.h"
 #include "terminal/terminal_signals.h"
@@ -46,7 +45,7 @@ void writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& problem) {
+std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(std::string& problem) {
     if (!CursesScreen::terminalIsUsable(problem)) return nullptr;
     termios saved{};
     if (::tcgetattr(STDIN_FILENO, &saved) != 0) {
@@ -64,13 +63,13 @@ std::unique_ptr<TerminalConsole> TerminalConsole::open(std::string& problem) {
         return nullptr;
     }
     terminal_signals::setRestoreOutput(screen->restoreOutput());
-    return std::make_unique<TerminalConsole>(Token{}, std::move(screen));
+    return std::make_unique<TerminalFrontEnd>(Token{}, std::move(screen));
 }
 
-TerminalConsole::TerminalConsole(Token, std::unique_ptr<CursesScreen> screen)
+TerminalFrontEnd::TerminalFrontEnd(Token, std::unique_ptr<CursesScreen> screen)
     : screen_(std::move(screen)), decoder_(escapeDelayFromSetting(std::getenv("ESCDELAY"))) {}
 
-TerminalConsole::~TerminalConsole() {
+TerminalFrontEnd::~TerminalFrontEnd() {
     // Leaving the alternate screen takes the closing text away with it, so it
     // is printed again on the normal screen, where the shell's prompt follows
     // it. Without one the game's screen stays, but curses leaves the cursor
@@ -81,59 +80,30 @@ TerminalConsole::~TerminalConsole() {
     screen_->end();
     if (!lost_) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
     terminal_signals::uninstall();
-    if (!lost_) writeAll(STDOUT_FILENO, before + screenAsText(screen(), unicode));
+    if (!lost_) writeAll(STDOUT_FILENO, before + screenAsText(shown_, unicode));
 }
 
-std::string TerminalConsole::pollKey() {
-    service();
-    std::string key = decoder_.next(clockSeconds());
-    if (key.empty() && waitOnEmptyPoll_) {
-        double wait = kPollWait;
-        if (const auto deadline = decoder_.deadline()) wait = std::min(wait, std::max(0.0, *deadline - clockSeconds()));
-        readInput(wait, true);
-        service();
-        key = decoder_.next(clockSeconds());
-    }
-    // Only a poll that follows an empty one waits: a prompt loop polls again
-    // and again, while a timed wait calls idle between its polls.
-    waitOnEmptyPoll_ = key.empty();
-    return key;
+std::string TerminalFrontEnd::nextKey() { return decoder_.next(clockSeconds()); }
+
+bool TerminalFrontEnd::waitForInput(double seconds) {
+    // Input is read as it comes (so Escape is timed right); a signal ends a
+    // timed wait, so that a resize is seen at once.
+    return readInput(seconds, true).signal;
 }
 
-void TerminalConsole::seedRandom() {
-    random_.seed(seedFromTimeOfDay());
-}
-
-double TerminalConsole::randomUnit() { return random_.unit(); }
-
-double TerminalConsole::clockSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-}
-
-void TerminalConsole::idle(double seconds) {
-    waitOnEmptyPoll_ = false;
-    service();
-    const double until = clockSeconds() + std::max(0.0, seconds);
-    for (double left = seconds; left > 0; left = until - clockSeconds()) {
-        // Input is read as it comes (so Escape is timed right) but does not
-        // end the wait; a signal does, so that a resize is seen at once.
-        if (readInput(left, true).signal) break;
-    }
-}
-
-void TerminalConsole::service() {
+void TerminalFrontEnd::service() {
     actOnSignals();
     readAllWaiting(true);
     if (!terminalFits(screen_->columns(), screen_->rows())) holdWhileTooSmall();
-    screen_->present(screen());
+    screen_->present(shown_);
 }
 
-void TerminalConsole::readAllWaiting(bool keep) {
+void TerminalFrontEnd::readAllWaiting(bool keep) {
     for (int reads = 0; reads < kMostReadsAtOnce; ++reads)
         if (!readInput(0.0, keep).input) return;
 }
 
-TerminalConsole::Arrival TerminalConsole::readInput(double seconds, bool keep) {
+TerminalFrontEnd::Arrival TerminalFrontEnd::readInput(double seconds, bool keep) {
     std::array<pollfd, 2> watched{{{STDIN_FILENO, POLLIN, 0}, {terminal_signals::wakeDescriptor(), POLLIN, 0}}};
     const timespec timeout = timeoutOf(std::max(0.0, seconds));
     Arrival arrival;
@@ -161,7 +131,7 @@ TerminalConsole::Arrival TerminalConsole::readInput(double seconds, bool keep) {
     throw TerminalLost();
 }
 
-void TerminalConsole::actOnSignals() {
+void TerminalFrontEnd::actOnSignals() {
     terminal_signals::Noted noted = terminal_signals::takeNoted();
     if (noted.suspend) {
         suspend();
@@ -177,14 +147,14 @@ void TerminalConsole::actOnSignals() {
     if (noted.continued) screen_->reclaim();
 }
 
-void TerminalConsole::suspend() {
+void TerminalFrontEnd::suspend() {
     screen_->leaveForNow();
     terminal_signals::stopUntilContinued();
     // The next present takes the terminal again and draws everything.
     screen_->invalidate();
 }
 
-void TerminalConsole::holdWhileTooSmall() {
+void TerminalFrontEnd::holdWhileTooSmall() {
     while (!terminalFits(screen_->columns(), screen_->rows())) {
         screen_->showSizeNotice();
         // Keys typed now are dropped: the game is held, not played blind.

@@ -1,4 +1,4 @@
-#include "window/window_console.h"
+#include "window/sdl_window.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,6 @@
 #include <locale.h>
 
 #include "console/glyph_map.h"
-#include "console/random_seed.h"
 #include "console/screen_text.h"
 #include "window/x11_errors.h"
 
@@ -45,7 +44,7 @@ std::string missingGlyphsNotice(const std::string& path, const std::vector<unsig
 
 }  // namespace
 
-WindowConsole::SdlVideo::SdlVideo() {
+SdlWindow::SdlVideo::SdlVideo() {
     // A turn-based game may sit waiting for a long time; the screen saver
     // is the desktop's business.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -67,27 +66,26 @@ WindowConsole::SdlVideo::SdlVideo() {
         throw WindowUnavailable(std::string("no window can be opened (") + SDL_GetError() + ")");
 }
 
-WindowConsole::SdlVideo::~SdlVideo() {
+SdlWindow::SdlVideo::~SdlVideo() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
 
-std::unique_ptr<WindowConsole> WindowConsole::open(const WindowSettings& settings, std::string& problem,
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowSettings& settings, std::string& problem,
                                                    std::string& notice) {
     const std::optional<PsfFont> psf = PsfFont::load(settings.fontPath, problem);
     if (!psf) return nullptr;
     const CellFont font(*psf);
     notice = font.missing().empty() ? std::string() : missingGlyphsNotice(settings.fontPath, font.missing());
     try {
-        return std::make_unique<WindowConsole>(font, settings);
+        return std::make_unique<SdlWindow>(font);
     } catch (const WindowUnavailable& unavailable) {
         problem = unavailable.what();
         return nullptr;
     }
 }
 
-WindowConsole::WindowConsole(const CellFont& font, const WindowSettings& settings)
-    : picture_(font), seed_(settings.seed) {
+SdlWindow::SdlWindow(const CellFont& font) : picture_(font) {
     SDL_Rect usable{0, 0, picture_.width(), picture_.height()};
     SDL_GetDisplayUsableBounds(0, &usable);
     const int scale = layoutPicture(usable.w, usable.h, picture_.width(), picture_.height()).scale;
@@ -99,50 +97,18 @@ WindowConsole::WindowConsole(const CellFont& font, const WindowSettings& setting
     present();
 }
 
-WindowConsole::~WindowConsole() = default;
+SdlWindow::~SdlWindow() = default;
 
-std::string WindowConsole::pollKey() {
-    service();
-    std::string key = keys_.next();
-    if (key.empty() && waitOnEmptyPoll_) {
-        waitForEvent(kPollWait);
-        service();
-        key = keys_.next();
-    }
-    // Only a poll that follows an empty one waits: a prompt loop polls again
-    // and again, while a timed wait calls idle between its polls.
-    waitOnEmptyPoll_ = key.empty();
-    return key;
-}
-
-void WindowConsole::seedRandom() {
-    if (seed_) {
-        random_.seed(*seed_);
-        return;
-    }
-    random_.seed(seedFromTimeOfDay());
-}
-
-double WindowConsole::randomUnit() { return random_.unit(); }
-
-double WindowConsole::clockSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-}
-
-void WindowConsole::idle(double seconds) {
-    waitOnEmptyPoll_ = false;
-    service();
-    const double until = clockSeconds() + std::max(0.0, seconds);
+bool SdlWindow::waitForInput(double seconds) {
     // Events are taken as they come (keys wait in order, a resized window is
-    // drawn again) but do not end the wait.
-    for (double left = seconds; left > 0; left = until - clockSeconds()) {
-        waitForEvent(left);
-        service();
-    }
+    // drawn again) but do not end a timed wait.
+    waitForEvent(seconds);
+    service();
+    return false;
 }
 
-void WindowConsole::holdLastScreen(std::FILE* out) {
-    const std::string text = screenAsText(screen(), localeSpeaksUtf8());
+void SdlWindow::holdLastScreen(std::FILE* out) {
+    const std::string text = screenAsText(shown_, localeSpeaksUtf8());
     std::fwrite(text.data(), 1, text.size(), out);
     std::fflush(out);
     // Keys typed before the closing text showed were meant for the game.
@@ -158,14 +124,14 @@ void WindowConsole::holdLastScreen(std::FILE* out) {
     }
 }
 
-void WindowConsole::service() {
+void SdlWindow::service() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (!handle(event)) throw WindowClosed();
     present();
 }
 
-bool WindowConsole::handle(const SDL_Event& event) {
+bool SdlWindow::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             return false;
@@ -193,7 +159,7 @@ bool WindowConsole::handle(const SDL_Event& event) {
     }
 }
 
-void WindowConsole::present() {
+void SdlWindow::present() {
     // A window with no surface (minimised on some systems) is drawn whole
     // once it has one again.
     SDL_Surface* target = SDL_GetWindowSurface(window_.get());
@@ -201,12 +167,12 @@ void WindowConsole::present() {
         redrawWhole_ = true;
         return;
     }
-    const std::vector<SDL_Rect> changed = picture_.draw(target, screen(), redrawWhole_);
+    const std::vector<SDL_Rect> changed = picture_.draw(target, shown_, redrawWhole_);
     redrawWhole_ = false;
     if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), changed.data(), static_cast<int>(changed.size()));
 }
 
-void WindowConsole::waitForEvent(double seconds) {
+void SdlWindow::waitForEvent(double seconds) {
     const int milliseconds = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
     SDL_WaitEventTimeout(nullptr, milliseconds);
 }

@@ -1,7 +1,6 @@
-#include "journal/recording_console.h"
+#include "journal/recording_front_end.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "console/random_seed.h"
 
@@ -17,21 +16,14 @@ double held(double seconds, double floor) {
 
 }  // namespace
 
-std::uint32_t timeOfDaySeed() {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return seedFromClock(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count()));
-}
-
-RecordingConsole::RecordingConsole(Console& inner, std::optional<std::uint32_t> seed, JournalWriter* journal)
+RecordingFrontEnd::RecordingFrontEnd(FrontEnd& inner, std::optional<std::uint32_t> seed, JournalWriter* journal)
     : inner_(inner), seed_(seed), journal_(journal) {}
 
-void RecordingConsole::finish() {
-    mirror_.update(screen(), inner_);
+void RecordingFrontEnd::finish() {
     if (journal_ != nullptr) journal_->end();
 }
 
-std::string RecordingConsole::pollKey() {
-    mirror_.update(screen(), inner_);
+std::string RecordingFrontEnd::pollKey() {
     std::string key = inner_.pollKey();
     if (key.size() > kMaxKeyBytes) key.resize(kMaxKeyBytes);
     if (journal_ != nullptr) {
@@ -44,24 +36,19 @@ std::string RecordingConsole::pollKey() {
     return key;
 }
 
-void RecordingConsole::seedRandom() {
-    const std::uint32_t seed = seed_ ? *seed_ : timeOfDaySeed();
+void RecordingFrontEnd::seedRandom() {
+    const std::uint32_t seed = seed_ ? *seed_ : seedFromTimeOfDay();
     random_.seed(seed);
     if (journal_ != nullptr) journal_->seed(seed, stampNow());
 }
 
-double RecordingConsole::clockSeconds() {
+double RecordingFrontEnd::clockSeconds() {
     lastClock_ = held(inner_.clockSeconds(), lastClock_);
     if (journal_ != nullptr) journal_->clock(lastClock_);
     return lastClock_;
 }
 
-void RecordingConsole::idle(double seconds) {
-    mirror_.update(screen(), inner_);
-    inner_.idle(seconds);
-}
-
-double RecordingConsole::stampNow() {
+double RecordingFrontEnd::stampNow() {
     lastStamp_ = held(inner_.clockSeconds(), lastStamp_);
     return lastStamp_;
 }

@@ -1,4 +1,4 @@
-// The replaying console: the recorded inputs come back in order, a game that
+// The replaying front end: the recorded inputs come back in order, a game that
 // leaves the recorded path is stopped, the display's clock paces the showing
 // and the viewer's keys pause or end it without reaching the game.
 
@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_console.h"
+#include "console/console.h"
+#include "console/memory_front_end.h"
 #include "console/random_source.h"
 #include "journal/replay_check.h"
-#include "journal/replay_console.h"
+#include "journal/replay_front_end.h"
 
 namespace dravenix::journal {
 namespace {
@@ -27,9 +28,9 @@ Journal journalOf(const std::string& records) {
 
 const std::string kEsc(1, kEscapeKey);
 
-TEST(ReplayConsole, GivesBackTheRecordedInputsInOrder) {
+TEST(ReplayFrontEnd, GivesBackTheRecordedInputsInOrder) {
     const Journal journal = journalOf("seed 99 0\ne 2 100\nk A 200\nc 0.25 2\nc +0.5\nk \\x1b 900\nend\n");
-    ReplayConsole console(journal, nullptr, 1.0);
+    ReplayFrontEnd console(journal, nullptr, 1.0);
     console.seedRandom();
     RandomSource expected(99);
     EXPECT_EQ(console.randomUnit(), expected.unit());
@@ -45,45 +46,45 @@ TEST(ReplayConsole, GivesBackTheRecordedInputsInOrder) {
     EXPECT_NO_THROW(console.finish());
 }
 
-TEST(ReplayConsole, AGameOffTheRecordedPathIsStoppedAtItsLine) {
+TEST(ReplayFrontEnd, AGameOffTheRecordedPathIsStoppedAtItsLine) {
     struct Case {
         const char* what;
         std::string records;
-        std::function<void(ReplayConsole&)> game;
+        std::function<void(ReplayFrontEnd&)> game;
         int line;
         std::string message;
     };
-    const auto seedThen = [](std::function<void(ReplayConsole&)> rest) {
-        return [rest](ReplayConsole& console) {
+    const auto seedThen = [](std::function<void(ReplayFrontEnd&)> rest) {
+        return [rest](ReplayFrontEnd& console) {
             console.seedRandom();
             rest(console);
         };
     };
     const std::vector<Case> cases{
         {"a clock reading where a key was recorded", "seed 1 0\nk A 5\n",
-         seedThen([](ReplayConsole& c) { c.clockSeconds(); }), 3, "the game read the clock where line 3 holds a key"},
+         seedThen([](ReplayFrontEnd& c) { c.clockSeconds(); }), 3, "the game read the clock where line 3 holds a key"},
         {"a poll where a clock reading was recorded", "seed 1 0\nc 1\n",
-         seedThen([](ReplayConsole& c) { c.pollKey(); }), 3, "the game read a key where line 3 holds a clock reading"},
+         seedThen([](ReplayFrontEnd& c) { c.pollKey(); }), 3, "the game read a key where line 3 holds a clock reading"},
         {"a poll inside a clock run", "seed 1 0\nc 1 3\n",
-         seedThen([](ReplayConsole& c) {
+         seedThen([](ReplayFrontEnd& c) {
              c.clockSeconds();
              c.pollKey();
          }),
          3, "the game read a key where line 3 holds a clock reading"},
         {"a clock reading inside an empty run", "seed 1 0\ne 4 9\n",
-         seedThen([](ReplayConsole& c) {
+         seedThen([](ReplayFrontEnd& c) {
              c.pollKey();
              c.clockSeconds();
          }),
          3, "the game read the clock where line 3 holds empty polls"},
-        {"a seed where a key was recorded", "k A 5\n", [](ReplayConsole& c) { c.seedRandom(); }, 2,
+        {"a seed where a key was recorded", "k A 5\n", [](ReplayFrontEnd& c) { c.seedRandom(); }, 2,
          "the game seeded its random numbers where line 2 holds a key"},
-        {"a poll after the end", "seed 1 0\nend\n", seedThen([](ReplayConsole& c) { c.pollKey(); }), 3,
+        {"a poll after the end", "seed 1 0\nend\n", seedThen([](ReplayFrontEnd& c) { c.pollKey(); }), 3,
          "the game read a key where line 3 holds the end of the game"},
-        {"an end before the last records", "seed 1 0\nk A 5\nend\n", seedThen([](ReplayConsole& c) { c.finish(); }),
+        {"an end before the last records", "seed 1 0\nk A 5\nend\n", seedThen([](ReplayFrontEnd& c) { c.finish(); }),
          3, "the game ended where line 3 holds a key"},
         {"an end inside a run", "seed 1 0\ne 3 5\nend\n",
-         seedThen([](ReplayConsole& c) {
+         seedThen([](ReplayFrontEnd& c) {
              c.pollKey();
              c.finish();
          }),
@@ -92,7 +93,7 @@ TEST(ReplayConsole, AGameOffTheRecordedPathIsStoppedAtItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Journal journal = journalOf(c.records);
-        ReplayConsole console(journal, nullptr, 0.0);
+        ReplayFrontEnd console(journal, nullptr, 0.0);
         try {
             c.game(console);
             ADD_FAILURE() << "no mismatch";
@@ -103,9 +104,9 @@ TEST(ReplayConsole, AGameOffTheRecordedPathIsStoppedAtItsLine) {
     }
 }
 
-TEST(ReplayConsole, ACutOffRecordingRunsOutAfterItsLastLine) {
+TEST(ReplayFrontEnd, ACutOffRecordingRunsOutAfterItsLastLine) {
     const Journal journal = journalOf("seed 1 0\nk 3 5\ne 2 7\n");
-    ReplayConsole console(journal, nullptr, 0.0);
+    ReplayFrontEnd console(journal, nullptr, 0.0);
     console.seedRandom();
     EXPECT_EQ(console.pollKey(), "3");
     EXPECT_EQ(console.pollKey(), "");
@@ -120,10 +121,10 @@ TEST(ReplayConsole, ACutOffRecordingRunsOutAfterItsLastLine) {
 }
 
 // The display's clock just after each input of the journal below is taken.
-std::vector<double> showingTimes(double speed, MemoryConsole& display) {
+std::vector<double> showingTimes(double speed, MemoryFrontEnd& display) {
     const Journal journal = journalOf("seed 1 1000\nk A 3000\ne 4 7000\nk B 7500\nc 8.25\nk C 70000\nend\n");
     display.setEmptyPollLimit(1'000'000'000);
-    ReplayConsole console(journal, &display, speed);
+    ReplayFrontEnd console(journal, &display, speed);
     std::vector<double> times;
     console.seedRandom();
     times.push_back(display.clockSeconds());
@@ -139,13 +140,13 @@ std::vector<double> showingTimes(double speed, MemoryConsole& display) {
     return times;
 }
 
-TEST(ReplayConsole, TheDisplaysClockPacesTheShowingAtTheGivenSpeed) {
+TEST(ReplayFrontEnd, TheDisplaysClockPacesTheShowingAtTheGivenSpeed) {
     // Seconds after the seed: key A, the four empty polls spread up to their
     // stamp, key B, the clock reading, and key C after a pause cut to 5 s.
     const std::vector<double> recorded{0, 2, 3, 4, 5, 6, 6.5, 7.25, 12.25};
     for (double speed : {1.0, 2.5, 0.0}) {
         SCOPED_TRACE("speed " + std::to_string(speed));
-        MemoryConsole display;
+        MemoryFrontEnd display;
         const std::vector<double> times = showingTimes(speed, display);
         ASSERT_EQ(times.size(), recorded.size());
         for (std::size_t i = 0; i < times.size(); ++i) {
@@ -156,9 +157,9 @@ TEST(ReplayConsole, TheDisplaysClockPacesTheShowingAtTheGivenSpeed) {
     }
 }
 
-TEST(ReplayConsole, SpacePausesAndResumesEscapeEndsAndTheGameGetsNoViewerKey) {
+TEST(ReplayFrontEnd, SpacePausesAndResumesEscapeEndsAndTheGameGetsNoViewerKey) {
     const Journal journal = journalOf("seed 1 0\nk A 2000\nk B 3000\nk C 9000\nend\n");
-    MemoryConsole display;
+    MemoryFrontEnd display;
     display.setEmptyPollLimit(1'000'000'000);
     // The viewer pauses at 1 s, types keys the game must not see, resumes at
     // 4 s, and ends the replay at 6 s.
@@ -169,7 +170,7 @@ TEST(ReplayConsole, SpacePausesAndResumesEscapeEndsAndTheGameGetsNoViewerKey) {
         viewer.erase(viewer.begin());
         return key;
     });
-    ReplayConsole console(journal, &display, 1.0);
+    ReplayFrontEnd console(journal, &display, 1.0);
     console.seedRandom();
     const double start = display.clockSeconds();
     EXPECT_EQ(console.pollKey(), "A");
@@ -179,25 +180,31 @@ TEST(ReplayConsole, SpacePausesAndResumesEscapeEndsAndTheGameGetsNoViewerKey) {
     EXPECT_NEAR(display.clockSeconds() - start, 6.0, 0.06);
 }
 
-TEST(ReplayConsole, TheGamesDrawingShowsOnTheDisplay) {
+TEST(ReplayFrontEnd, TheGamesDrawingGoesStraightToTheDisplay) {
     const Journal journal = journalOf("seed 1 0\ne 1 0\nend\n");
-    MemoryConsole display;
-    ReplayConsole console(journal, &display, 0.0);
+    MemoryFrontEnd display;
+    ReplayFrontEnd replay(journal, &display, 0.0);
+    Console console(replay);
     console.seedRandom();
     console.moveCursor(12, 30);
     console.setColour(12, 4);
     console.printText("WASTED");
+    EXPECT_EQ(display.showCount(), 0) << "shown before the game polls";
     console.pollKey();
-    EXPECT_EQ(display.textAt(12, 30, 35), "WASTED");
-    EXPECT_EQ(display.screen().cell(12, 30).background, 4);
+    EXPECT_EQ(display.shown().rowText(12).substr(29, 6), "WASTED");
+    EXPECT_EQ(display.shown().cell(12, 30).background, 4);
     console.clearScreen();
     console.printLine("Tune in next time");
-    console.finish();
-    EXPECT_EQ(display.textAt(1, 1, 17), "Tune in next time");
+    console.showNow();
+    replay.finish();
+    EXPECT_EQ(display.shown().rowText(1).substr(0, 17), "Tune in next time");
+    EXPECT_EQ(display.shown().cursorRow(), 2);
+    EXPECT_EQ(display.shown().clears(), console.screen().clears());
 }
 
 // A small game for the rehearsal: seeds, waits for "0", then times a wait.
-void toyGame(Console& console) {
+void toyGame(FrontEnd& frontEnd) {
+    Console console(frontEnd);
     console.seedRandom();
     while (console.pollKey() != "0") {
     }

@@ -5,10 +5,8 @@
 //   While the terminal is smaller, a notice says what size is needed and the
 //   game is held: pollKey and idle return only once it fits again, and keys
 //   typed meanwhile are dropped.
-// - Each pollKey and idle sends the cells changed since the last one.
-// - When no key is waiting, a pollKey that follows another empty one waits
-//   up to kPollWait for a key, so that the blinking prompts (which redraw at
-//   every poll) neither spin the processor nor flood the terminal.
+// - Each pollKey and idle sends the cells changed since the last one; the
+//   poll and wait rules are those of every live front end.
 // - At the end the terminal is handed back as it was found, and the last
 //   screen (the closing text) is printed on the terminal's normal screen so
 //   that it stays readable above the shell's prompt. Ctrl-C and the other
@@ -16,15 +14,14 @@
 //   Ctrl-Z hands it back until the game is continued, then redraws.
 // - Ctrl-C (as Ctrl-Z) works everywhere, the size notice included.
 
-#include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "console/console.h"
-#include "console/poll_wait.h"
+#include "console/live_front_end.h"
+#include "console/screen_buffer.h"
 #include "terminal/key_decoder.h"
-#include "console/random_source.h"
 
 namespace dravenix {
 
@@ -37,27 +34,28 @@ public:
     TerminalLost() : std::runtime_error("the terminal has gone away") {}
 };
 
-class TerminalConsole : public Console {
+class TerminalFrontEnd : public LiveFrontEnd {
     struct Token {};
 
 public:
     // Sets the terminal up for the game, or returns null and fills `problem`
     // with a one-line reason when standard input/output is not a usable
     // terminal (nothing is written to it then).
-    static std::unique_ptr<TerminalConsole> open(std::string& problem);
-    TerminalConsole(Token, std::unique_ptr<CursesScreen> screen);
-    ~TerminalConsole() override;
+    static std::unique_ptr<TerminalFrontEnd> open(std::string& problem);
+    TerminalFrontEnd(Token, std::unique_ptr<CursesScreen> screen);
+    // Hands the terminal back, with the screen shown last (the closing text)
+    // printed on its normal screen.
+    ~TerminalFrontEnd() override;
 
-    std::string pollKey() override;
-    void seedRandom() override;
-    double randomUnit() override;
-    double clockSeconds() override;
-    void idle(double seconds) override;
+    void show(const ScreenBuffer& screen) override { shown_ = screen; }
 
 private:
     // Acts on noted signals and waiting input, holds the game while the
     // terminal is too small, then presents the screen.
-    void service();
+    void service() override;
+    std::string nextKey() override;
+    bool waitForInput(double seconds) override;
+    std::optional<double> keyDeadline() override { return decoder_.deadline(); }
     struct Arrival {
         bool input = false;
         bool signal = false;
@@ -73,9 +71,7 @@ private:
 
     std::unique_ptr<CursesScreen> screen_;
     KeyDecoder decoder_;
-    RandomSource random_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    bool waitOnEmptyPoll_ = false;
+    ScreenBuffer shown_;
     bool lost_ = false;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
-// A console that plays a journal back into the game: seeds, keys and clock
+// A front end that plays a journal back into the game: seeds, keys and clock
 // readings all come from the recording, so the game takes the very same path
-// and draws the very same screens. The game's drawing is mirrored onto a
-// display console, and the display's own clock paces the showing: each input
+// and draws the very same screens. The game's screen goes straight to a
+// display front end, and the display's own clock paces the showing: each input
 // is handed over when its recorded time comes (scaled by the speed). The
 // display's keys belong to the viewer: Space pauses and resumes, Escape ends
 // the replay at once; nothing the viewer types reaches the game.
@@ -10,10 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/console.h"
+#include "console/front_end.h"
 #include "console/random_source.h"
 #include "journal/replay_source.h"
-#include "journal/screen_mirror.h"
 
 namespace dravenix::journal {
 
@@ -23,7 +22,7 @@ public:
     ReplayStopped() : std::runtime_error("the replay was stopped") {}
 };
 
-class ReplayConsole : public Console {
+class ReplayFrontEnd : public FrontEnd {
 public:
     // A recorded pause longer than this is shown this long (before scaling),
     // so that a player who stepped away does not stop the show.
@@ -32,13 +31,16 @@ public:
     // `display` null: a replay that shows nothing and never waits (to check a
     // recording through the whole game before showing it). `speed` is
     // recorded seconds per real second; 0 shows everything as fast as it can.
-    // The journal and the display must outlive the console.
-    ReplayConsole(const Journal& journal, Console* display, double speed);
+    // The journal and the display must outlive the replay.
+    ReplayFrontEnd(const Journal& journal, FrontEnd* display, double speed);
 
     // The game has ended: shows its last screen and checks that the
     // recording ends there too (throws ReplayMismatch when it goes on).
     void finish();
 
+    void show(const ScreenBuffer& screen) override {
+        if (display_ != nullptr) display_->show(screen);
+    }
     std::string pollKey() override;
     void seedRandom() override;
     double randomUnit() override { return random_.unit(); }
@@ -57,10 +59,9 @@ private:
     void takeViewerKeys();
 
     ReplaySource source_;
-    Console* display_;
+    FrontEnd* display_;
     double speed_;
     RandomSource random_;
-    ScreenMirror mirror_;
     bool started_ = false;
     bool paused_ = false;
     double lastRecorded_ = 0.0;

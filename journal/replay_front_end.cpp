@@ -1,6 +1,8 @@
-#include "journal/replay_console.h"
+#include "journal/replay_front_end.h"
 
 #include <algorithm>
+
+#include "console/console.h"
 
 namespace dravenix::journal {
 
@@ -11,42 +13,36 @@ constexpr double kWaitSlice = 0.05;
 
 }  // namespace
 
-ReplayConsole::ReplayConsole(const Journal& journal, Console* display, double speed)
+ReplayFrontEnd::ReplayFrontEnd(const Journal& journal, FrontEnd* display, double speed)
     : source_(journal), display_(display), speed_(speed) {}
 
-void ReplayConsole::finish() {
-    if (display_ != nullptr) {
-        mirror_.update(screen(), *display_);
-        display_->idle(0.0);
-    }
+void ReplayFrontEnd::finish() {
+    if (display_ != nullptr) display_->idle(0.0);
     source_.end();
 }
 
-std::string ReplayConsole::pollKey() {
-    if (display_ != nullptr) mirror_.update(screen(), *display_);
+std::string ReplayFrontEnd::pollKey() {
     std::string key = source_.key();
     pace();
     return key;
 }
 
-void ReplayConsole::seedRandom() {
+void ReplayFrontEnd::seedRandom() {
     random_.seed(source_.seed());
     pace();
 }
 
-double ReplayConsole::clockSeconds() {
+double ReplayFrontEnd::clockSeconds() {
     const double seconds = source_.clock();
     pace();
     return seconds;
 }
 
-void ReplayConsole::idle(double) {
-    if (display_ == nullptr) return;
-    mirror_.update(screen(), *display_);
-    display_->idle(0.0);
+void ReplayFrontEnd::idle(double) {
+    if (display_ != nullptr) display_->idle(0.0);
 }
 
-void ReplayConsole::pace() {
+void ReplayFrontEnd::pace() {
     if (display_ == nullptr) return;
     const double recorded = source_.time();
     if (!started_) {
@@ -74,7 +70,7 @@ void ReplayConsole::pace() {
     }
 }
 
-void ReplayConsole::takeViewerKeys() {
+void ReplayFrontEnd::takeViewerKeys() {
     for (std::string key = display_->pollKey(); !key.empty(); key = display_->pollKey()) {
         if (key == std::string(1, kEscapeKey)) throw ReplayStopped();
         if (key == " ") paused_ = !paused_;

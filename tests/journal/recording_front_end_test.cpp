@@ -1,27 +1,28 @@
-// The recording console: the game's inputs pass through unchanged and land in
-// the journal; its random numbers come from its own seed; its drawing shows
-// on the wrapped console.
+// The recording front end: the game's inputs pass through unchanged and land
+// in the journal; its random numbers come from its own seed; the game's
+// screen goes straight to the wrapped front end.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "console/memory_console.h"
+#include "console/console.h"
+#include "console/memory_front_end.h"
 #include "console/random_source.h"
-#include "journal/recording_console.h"
+#include "journal/recording_front_end.h"
 #include "tests/journal/memory_file.h"
 
 namespace dravenix::journal {
 namespace {
 
-TEST(RecordingConsole, PassesInputsThroughAndJournalsThemInOrder) {
-    MemoryConsole inner(5);
+TEST(RecordingFrontEnd, PassesInputsThroughAndJournalsThemInOrder) {
+    MemoryFrontEnd inner(5);
     inner.typeKeys("x");
     inner.typeKey(std::string(40, '['));
     MemoryFile memory;
     {
         JournalWriter writer(memory.take(), "9");
-        RecordingConsole console(inner, 4000000000u, &writer);
+        RecordingFrontEnd console(inner, 4000000000u, &writer);
         console.seedRandom();
         RandomSource expected(4000000000u);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(console.randomUnit(), expected.unit());
@@ -48,23 +49,25 @@ TEST(RecordingConsole, PassesInputsThroughAndJournalsThemInOrder) {
                              "end\n");
 }
 
-TEST(RecordingConsole, WithASeedAloneWritesNothingAndDrawsOnTheWrappedConsole) {
-    MemoryConsole inner(5);
-    RecordingConsole console(inner, 77u, nullptr);
+TEST(RecordingFrontEnd, WithASeedAloneWritesNothingAndShowsOnTheWrappedFrontEnd) {
+    MemoryFrontEnd inner(5);
+    RecordingFrontEnd recording(inner, 77u, nullptr);
+    Console console(recording);
     console.seedRandom();
     EXPECT_EQ(console.randomUnit(), RandomSource(77u).unit());
 
     console.moveCursor(2, 10);
     console.printText("ENFORCER");
-    EXPECT_EQ(inner.textAt(2, 10, 17), "        ") << "drawn before the screen is shown";
+    EXPECT_EQ(inner.showCount(), 0) << "drawn before the screen is shown";
     console.pollKey();
-    EXPECT_EQ(inner.textAt(2, 10, 17), "ENFORCER");
+    EXPECT_EQ(inner.shown().rowText(2).substr(9, 8), "ENFORCER");
 
     console.clearScreen();
     console.printLine("the closing text");
-    console.finish();
-    EXPECT_EQ(inner.textAt(1, 1, 16), "the closing text");
-    EXPECT_EQ(inner.screen().cursorRow(), 2);
+    console.showNow();
+    recording.finish();
+    EXPECT_EQ(inner.shown().rowText(1).substr(0, 16), "the closing text");
+    EXPECT_EQ(inner.shown().cursorRow(), 2);
 }
 
 }  // namespace

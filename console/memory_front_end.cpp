@@ -1,30 +1,34 @@
-#include "console/memory_console.h"
+#include "console/memory_front_end.h"
 
 #include <algorithm>
 
 namespace dravenix {
 
-MemoryConsole::MemoryConsole(std::uint32_t seed) : seed_(seed), random_(seed) {}
+MemoryFrontEnd::MemoryFrontEnd(std::uint32_t seed) : seed_(seed), random_(seed) {}
 
-void MemoryConsole::typeKeys(std::string_view keys) {
+void MemoryFrontEnd::typeKeys(std::string_view keys) {
     for (char key : keys) keys_.emplace_back(1, key);
 }
 
-void MemoryConsole::typeKey(std::string key) { keys_.push_back(std::move(key)); }
+void MemoryFrontEnd::typeKey(std::string key) { keys_.push_back(std::move(key)); }
 
-void MemoryConsole::scriptRandom(const std::vector<double>& values) {
+void MemoryFrontEnd::scriptRandom(const std::vector<double>& values) {
     randomScript_.insert(randomScript_.end(), values.begin(), values.end());
 }
 
-double MemoryConsole::unitFor(int result, int lo, int hi) {
+double MemoryFrontEnd::unitFor(int result, int lo, int hi) {
     return (static_cast<double>(result - lo) + 0.5) / static_cast<double>(hi - lo + 1);
 }
 
-std::string MemoryConsole::textAt(int row, int first, int last) const {
-    return rowText(row).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+void MemoryFrontEnd::show(const ScreenBuffer& screen) {
+    ++showCount_;
+    // The buffer of a console that is one object with this front end needs
+    // no copy: it outlives nothing.
+    if (&screen != ownScreen_) shown_ = screen;
+    if (showHook_) showHook_(screen);
 }
 
-std::string MemoryConsole::pollKey() {
+std::string MemoryFrontEnd::pollKey() {
     ++pollCount_;
     if (keys_.empty() && keySource_) {
         std::string key = keySource_();
@@ -41,12 +45,12 @@ std::string MemoryConsole::pollKey() {
 }
 
 // Deterministic on purpose: a replay must give the same game every time.
-void MemoryConsole::seedRandom() {
+void MemoryFrontEnd::seedRandom() {
     random_.seed(seed_);
     ++seedCount_;
 }
 
-double MemoryConsole::randomUnit() {
+double MemoryFrontEnd::randomUnit() {
     ++randomDraws_;
     if (seedCount_ == 0) ++drawsBeforeSeed_;
     if (!randomScript_.empty()) {
@@ -57,7 +61,7 @@ double MemoryConsole::randomUnit() {
     return random_.unit();
 }
 
-void MemoryConsole::idle(double seconds) {
+void MemoryFrontEnd::idle(double seconds) {
     // At least a millisecond, so that a wait for a deadline always gets there
     // however the clock's fractions round.
     now_ += std::max(seconds, 0.001);

@@ -1,0 +1,37 @@
+#include "console/live_front_end.h"
+
+#include <algorithm>
+
+#include "console/random_seed.h"
+
+namespace dravenix {
+
+std::string LiveFrontEnd::pollKey() {
+    service();
+    std::string key = nextKey();
+    if (key.empty() && waitOnEmptyPoll_) {
+        double wait = kPollWait;
+        if (const auto deadline = keyDeadline()) wait = std::min(wait, std::max(0.0, *deadline - clockSeconds()));
+        waitForInput(wait);
+        service();
+        key = nextKey();
+    }
+    waitOnEmptyPoll_ = key.empty();
+    return key;
+}
+
+void LiveFrontEnd::idle(double seconds) {
+    waitOnEmptyPoll_ = false;
+    service();
+    const double until = clockSeconds() + std::max(0.0, seconds);
+    for (double left = seconds; left > 0; left = until - clockSeconds())
+        if (waitForInput(left)) break;
+}
+
+double LiveFrontEnd::clockSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void LiveFrontEnd::seedRandom() { random_.seed(seedFromTimeOfDay()); }
+
+}  // namespace dravenix

@@ -1,0 +1,54 @@
+#pragma once
+// What every real front end (terminal, window, browser) does the same way:
+// the poll and wait rules, the clock, and the random source seeded from the
+// time of day. A front end supplies how to take what is waiting, how to wait
+// for more, and its keys.
+//
+// - Each pollKey and idle first takes what is waiting and shows the screen.
+// - When no key is waiting, a pollKey that follows another empty one waits
+//   up to kPollWait for input, so that the blinking prompts (which redraw at
+//   every poll) neither spin the processor nor flood the output with
+//   redraws. Only such a poll waits: a prompt loop polls again and again,
+//   while a timed wait calls idle between its polls.
+// - idle waits for the time given, taking input as it comes (keys wait in
+//   order) without ending the wait.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "console/front_end.h"
+#include "console/random_source.h"
+
+namespace dravenix {
+
+inline constexpr double kPollWait = 0.03;
+
+class LiveFrontEnd : public FrontEnd {
+public:
+    std::string pollKey() final;
+    void idle(double seconds) final;
+    // Seconds since the front end was made, on the steady clock.
+    double clockSeconds() final;
+    void seedRandom() final;
+    double randomUnit() final { return random_.unit(); }
+
+protected:
+    // Takes every waiting input and event, then shows the screen's changes.
+    virtual void service() = 0;
+    // The next key decoded so far, or "".
+    virtual std::string nextKey() = 0;
+    // Waits up to `seconds` for input or an event, taking what comes; true
+    // when something came that must end a timed wait at once (a signal).
+    virtual bool waitForInput(double seconds) = 0;
+    // When a key still being read (a lone Escape) is decided, if any: a
+    // waiting poll wakes then rather than after the whole kPollWait.
+    virtual std::optional<double> keyDeadline() { return std::nullopt; }
+
+private:
+    RandomSource random_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    bool waitOnEmptyPoll_ = false;
+};
+
+}  // namespace dravenix
