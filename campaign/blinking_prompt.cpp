@@ -6,7 +6,7 @@ namespace dravenix {
 
 void blinkPromptUntilAnyKey(Console& console, std::string_view prompt) {
     for (;;) {
-        console.setColour(randomInt(console, 1, 15), 0);
+        console.setColour(decorationInt(console, 1, 15), 0);
         console.moveCursor(25, 1);
         printCentred(console, prompt);
         if (!console.pollKey().empty()) return;

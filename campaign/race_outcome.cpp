@@ -185,7 +185,7 @@ RaceEndResult checkRaceEnd(GameContext& game) {
 void waitForBackspace(Console& console) {
     const std::string backspace(1, kBackspaceKey);
     do {
-        console.setColour(randomInt(console, 1, 15), 0);
+        console.setColour(decorationInt(console, 1, 15), 0);
         console.moveCursor(24, 1);
         printCentred(console, "Press Backspace to Continue");
     } while (console.pollKey() != backspace);

@@ -48,10 +48,13 @@ public:
         frontEnd_.show(screen_);
         return frontEnd_.pollKey();
     }
-    // Seeds the random source (from the time of day, unless a seed was given).
+    // Seeds the random streams (from the time of day, unless a seed was given).
     void seedRandom() { frontEnd_.seedRandom(); }
-    // The next random number, uniform in [0, 1); never 1.
+    // The next random number for the rules, uniform in [0, 1); never 1.
     double randomUnit() { return frontEnd_.randomUnit(); }
+    // The next random number for decoration only (blinking colours, noise):
+    // drawn as often as screens are redrawn, so never for a rule.
+    double decorationUnit() { return frontEnd_.decorationUnit(); }
     // Seconds elapsed, with fractions; never goes backwards.
     double clockSeconds() { return frontEnd_.clockSeconds(); }
     // Shows the screen, then gives up the processor for at most the given

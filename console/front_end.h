@@ -35,10 +35,13 @@ public:
     virtual void idle(double seconds) = 0;
     // Seconds elapsed, with fractions; never goes backwards.
     virtual double clockSeconds() = 0;
-    // Seeds the random source (real front ends use the time of day).
+    // Seeds both random streams (real front ends use the time of day).
     virtual void seedRandom() = 0;
-    // The next random number, uniform in [0, 1); never 1.
+    // The rules' next random number, uniform in [0, 1); never 1.
     virtual double randomUnit() = 0;
+    // The decoration's next random number (blinking colours, noise), from a
+    // stream of its own seeded with the same seed; see GameRandom.
+    virtual double decorationUnit() = 0;
 };
 
 }  // namespace dravenix

@@ -31,7 +31,8 @@ public:
     // Seconds since the front end was made, on the steady clock.
     double clockSeconds() final;
     void seedRandom() final;
-    double randomUnit() final { return random_.unit(); }
+    double randomUnit() final { return random_.rules(); }
+    double decorationUnit() final { return random_.decoration(); }
 
 protected:
     // Takes every waiting input and event, then shows the screen's changes.
@@ -46,7 +47,7 @@ protected:
     virtual std::optional<double> keyDeadline() { return std::nullopt; }
 
 private:
-    RandomSource random_;
+    GameRandom random_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool waitOnEmptyPoll_ = false;
 };

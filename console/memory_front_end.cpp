@@ -4,7 +4,7 @@
 
 namespace dravenix {
 
-MemoryFrontEnd::MemoryFrontEnd(std::uint32_t seed) : seed_(seed), random_(seed) {}
+MemoryFrontEnd::MemoryFrontEnd(std::uint32_t seed) : seed_(seed) { random_.seed(seed); }
 
 void MemoryFrontEnd::typeKeys(std::string_view keys) {
     for (char key : keys) keys_.emplace_back(1, key);
@@ -14,6 +14,10 @@ void MemoryFrontEnd::typeKey(std::string key) { keys_.push_back(std::move(key));
 
 void MemoryFrontEnd::scriptRandom(const std::vector<double>& values) {
     randomScript_.insert(randomScript_.end(), values.begin(), values.end());
+}
+
+void MemoryFrontEnd::scriptDecoration(const std::vector<double>& values) {
+    decorationScript_.insert(decorationScript_.end(), values.begin(), values.end());
 }
 
 double MemoryFrontEnd::unitFor(int result, int lo, int hi) {
@@ -58,7 +62,17 @@ double MemoryFrontEnd::randomUnit() {
         randomScript_.pop_front();
         return value;
     }
-    return random_.unit();
+    return random_.rules();
+}
+
+double MemoryFrontEnd::decorationUnit() {
+    ++decorationDraws_;
+    if (!decorationScript_.empty()) {
+        const double value = decorationScript_.front();
+        decorationScript_.pop_front();
+        return value;
+    }
+    return random_.decoration();
 }
 
 void MemoryFrontEnd::idle(double seconds) {

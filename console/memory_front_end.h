@@ -45,10 +45,13 @@ public:
 
     // Exact values for randomUnit, returned before the seeded generator's.
     void scriptRandom(const std::vector<double>& values);
+    // The same for decorationUnit.
+    void scriptDecoration(const std::vector<double>& values);
     // The value that makes randomInt(lo, hi) give exactly `result`.
     static double unitFor(int result, int lo, int hi);
     std::size_t scriptedRandomLeft() const { return randomScript_.size(); }
     long randomDraws() const { return randomDraws_; }
+    long decorationDraws() const { return decorationDraws_; }
     // How often the game seeded the generator, and the draws it made before
     // the first seed (a game that forgets to seed plays the same every time).
     int seedCount() const { return seedCount_; }
@@ -64,6 +67,7 @@ public:
     std::string pollKey() override;
     void seedRandom() override;
     double randomUnit() override;
+    double decorationUnit() override;
     double clockSeconds() override { return now_; }
     void idle(double seconds) override;
 
@@ -77,8 +81,9 @@ private:
     std::function<void()> idleHook_;
     std::function<void(const ScreenBuffer&)> showHook_;
     std::deque<double> randomScript_;
+    std::deque<double> decorationScript_;
     std::uint32_t seed_;
-    RandomSource random_;
+    GameRandom random_;
     ScreenBuffer shown_;
     double now_ = 0.0;
     long pollCount_ = 0;
@@ -86,6 +91,7 @@ private:
     long emptyPolls_ = 0;
     long emptyPollLimit_ = 100000;
     long randomDraws_ = 0;
+    long decorationDraws_ = 0;
     int seedCount_ = 0;
     long drawsBeforeSeed_ = 0;
 };

@@ -22,17 +22,24 @@ void printRightAligned(Console& console, std::string_view text) {
     console.printText(text);
 }
 
-int randomInt(Console& console, int lo, int hi) {
-    const double u = console.randomUnit();
+namespace {
+
+int scaled(double unit, int lo, int hi) {
     const double span = static_cast<double>(hi) - static_cast<double>(lo) + 1.0;
-    return static_cast<int>(std::floor(u * span)) + lo;
+    return static_cast<int>(std::floor(unit * span)) + lo;
 }
+
+}  // namespace
+
+int randomInt(Console& console, int lo, int hi) { return scaled(console.randomUnit(), lo, hi); }
+
+int decorationInt(Console& console, int lo, int hi) { return scaled(console.decorationUnit(), lo, hi); }
 
 void drawNoise(Console& console, int column, int row, int count) {
     console.moveCursor(row, column);
     for (int i = 0; i < count; ++i) {
-        console.setColour(randomInt(console, 0, 15), 1);
-        const char glyph = static_cast<char>(randomInt(console, 33, 254));
+        console.setColour(decorationInt(console, 0, 15), 1);
+        const char glyph = static_cast<char>(decorationInt(console, 33, 254));
         console.printText(std::string_view(&glyph, 1));
     }
 }

@@ -29,7 +29,8 @@ public:
     // same, so this changes nothing it does.
     std::string pollKey() override;
     void seedRandom() override;
-    double randomUnit() override { return random_.unit(); }
+    double randomUnit() override { return random_.rules(); }
+    double decorationUnit() override { return random_.decoration(); }
     // The wrapped front end's reading, held within the range a journal holds
     // and never below the previous one.
     double clockSeconds() override;
@@ -41,7 +42,7 @@ private:
     FrontEnd& inner_;
     std::optional<std::uint32_t> seed_;
     JournalWriter* journal_;
-    RandomSource random_;
+    GameRandom random_;
     double lastClock_ = 0.0;
     double lastStamp_ = 0.0;
 };

@@ -43,7 +43,8 @@ public:
     }
     std::string pollKey() override;
     void seedRandom() override;
-    double randomUnit() override { return random_.unit(); }
+    double randomUnit() override { return random_.rules(); }
+    double decorationUnit() override { return random_.decoration(); }
     double clockSeconds() override;
     // Only shows the screen (an idle of no time on the display): the recorded
     // clock readings pace the waits.
@@ -61,7 +62,7 @@ private:
     ReplaySource source_;
     FrontEnd* display_;
     double speed_;
-    RandomSource random_;
+    GameRandom random_;
     bool started_ = false;
     bool paused_ = false;
     double lastRecorded_ = 0.0;

@@ -475,7 +475,7 @@ TEST(WaitForBackspace, RedrawsThePromptInANewColourBeforeEveryPollUntilBackspace
     const std::vector<int> colours{3, 9, 15, 1, 12, 6};
     std::vector<double> units;
     for (int colour : colours) units.push_back(MemoryConsole::unitFor(colour, 1, 15));
-    console.scriptRandom(units);
+    console.scriptDecoration(units);
 
     const std::vector<std::string> keys{"x", " ", "\x1b", "8", "\x1b[3~", "\b", "!"};
     std::size_t next = 0;

@@ -19,7 +19,7 @@ TEST(TipsScreen, EveryRowAndItsColours) {
     CampaignState campaign;
     campaign.score = 2500;
     campaign.currentTrack = 3;
-    console.scriptRandom({MemoryConsole::unitFor(13, 1, 15)});
+    console.scriptDecoration({MemoryConsole::unitFor(13, 1, 15)});
     console.typeKeys("0");
     showTips(console, gameCatalogue(), campaign);
 
@@ -70,7 +70,7 @@ TEST(TipsScreen, EveryRowAndItsColours) {
 
 TEST(TipsScreen, PromptBlinksUntilAKey) {
     MemoryConsole console;
-    console.scriptRandom({MemoryConsole::unitFor(2, 1, 15), MemoryConsole::unitFor(14, 1, 15)});
+    console.scriptDecoration({MemoryConsole::unitFor(2, 1, 15), MemoryConsole::unitFor(14, 1, 15)});
     std::vector<int> colours;
     console.setKeySource([&] {
         colours.push_back(console.screen().cell(25, 28).foreground);

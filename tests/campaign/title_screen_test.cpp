@@ -165,7 +165,7 @@ TEST(TitleScreen, PromptTakesAFreshColourAtEveryPoll) {
     const std::vector<int> colours{4, 15, 1, 9};
     std::vector<double> units;
     for (int colour : colours) units.push_back(MemoryConsole::unitFor(colour, 1, 15));
-    console.scriptRandom(units);
+    console.scriptDecoration(units);
 
     std::vector<int> seenColours;
     console.setKeySource([&] {
@@ -177,7 +177,8 @@ TEST(TitleScreen, PromptTakesAFreshColourAtEveryPoll) {
     showTitleScreen(console);
 
     EXPECT_EQ(seenColours, colours);
-    EXPECT_EQ(console.randomDraws(), static_cast<long>(colours.size()));
+    EXPECT_EQ(console.decorationDraws(), static_cast<long>(colours.size()));
+    EXPECT_EQ(console.randomDraws(), 0) << "a blinking prompt never draws from the rules' stream";
     for (int column = 30; column <= 51; ++column) {
         EXPECT_EQ(console.screen().cell(25, column).foreground, 9);
         EXPECT_EQ(console.screen().cell(25, column).background, 0);

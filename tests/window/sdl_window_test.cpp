@@ -120,7 +120,8 @@ public:
     void idle(double seconds) override { inner_.idle(seconds); }
     double clockSeconds() override { return inner_.clockSeconds(); }
     void seedRandom() override { random_.seed(kSeed); }
-    double randomUnit() override { return random_.unit(); }
+    double randomUnit() override { return random_.rules(); }
+    double decorationUnit() override { return random_.decoration(); }
 
     std::vector<ScreenBuffer> screens;
     std::vector<std::string> mismatches;
@@ -130,7 +131,7 @@ private:
     SdlWindow* window_;
     const CellFont* font_;
     const ScreenBuffer* screen_ = nullptr;
-    RandomSource random_;
+    GameRandom random_;
     int emptyPolls_ = 0;
 };
 
