@@ -1,8 +1,12 @@
 #include "program/command_line.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <csignal>
+#include <cstring>
 #include <string_view>
 
 namespace dravenix {
@@ -56,6 +60,24 @@ std::string longOptionName(const char* argument) {
     return std::string(text.substr(0, text.find('=')));
 }
 
+// The long options that `name` (perhaps shortened, with its "--") could be.
+std::vector<std::string> longOptionsStartingWith(const std::string& name) {
+    std::vector<std::string> found;
+    if (!name.starts_with("--")) return found;
+    for (const option& known : kLongOptions)
+        if (known.name != nullptr && std::string_view(known.name).starts_with(std::string_view(name).substr(2)))
+            found.push_back(std::string("--") + known.name);
+    return found;
+}
+
+// "--a, --b or --c".
+std::string alternatives(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return text;
+}
+
 // What a long option typed as `name` (perhaps shortened) needs as its value.
 std::string neededValue(const std::string& name) {
     const bool number = std::string_view("--seed").starts_with(name) || std::string_view("--speed").starts_with(name);
@@ -102,14 +124,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     for (;;) {
         optopt = 0;
-        const int option = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+        int longIndex = -1;
+        const int option = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, &longIndex);
         if (option == -1) break;
+        // The option by its full name, however it was typed: its value may
+        // be the word read last, which must not stand in for it.
+        const std::string fullName = longIndex >= 0 ? std::string("--") + kLongOptions[longIndex].name : "";
         switch (option) {
             case 'h': help = true; break;
             case 'V': version = true; break;
             case kTerminalOption: terminal = true; break;
             case kWindowOption: window = true; break;
-            case kFontOption: line.fontFile = optarg; break;
+            case kFontOption:
+                if (*optarg == '\0') return usageError("option '--font' needs a file name");
+                line.fontFile = optarg;
+                break;
             case kSeedOption:
                 line.seed = seedValue(optarg);
                 if (!line.seed)
@@ -117,7 +146,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 break;
             case kRecordOption:
             case kReplayOption:
-                if (*optarg == '\0') return usageError("option '" + longOptionName(argv[optind - 1]) + "' needs a file name");
+                if (*optarg == '\0') return usageError("option '" + fullName + "' needs a file name");
                 (option == kRecordOption ? line.recordFile : line.replayFile) = optarg;
                 break;
             case kForceOption: line.force = true; break;
@@ -139,7 +168,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 const bool shortOption = optopt > 0 && optopt < 256 && optopt != 'h' && optopt != 'V';
                 if (shortOption) return usageError(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
                 const std::string name = longOptionName(argv[optind - 1]);
-                if (optopt == 0) return usageError("unknown option '" + name + "'");
+                if (optopt == 0) {
+                    const std::vector<std::string> candidates = longOptionsStartingWith(name);
+                    if (candidates.size() > 1)
+                        return usageError("option '" + name + "' is ambiguous: " + alternatives(candidates));
+                    return usageError("unknown option '" + name + "'");
+                }
                 return usageError("option '" + name + "' takes no value");
             }
         }
@@ -163,15 +197,21 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
-std::string usageText() {
+std::string usageText(bool windowBuilt) {
+    const std::string frontEnds = windowBuilt ? "      --terminal   play in this terminal\n"
+                                                "      --window     play in a window of the game's own\n"
+                                                "      --font FILE  draw the window with this PSF (PC screen font) file\n"
+                                              : "      --terminal   play in this terminal (the only way this build plays)\n";
+    const std::string choice = windowBuilt
+                                   ? "With neither --terminal nor --window the game plays in the terminal when\n"
+                                     "standard input and output are one, else in a window when a display is set.\n"
+                                   : "";
     return "Usage: dravenix [OPTION]...\n"
            "A turn-based car-combat racing game for an 80x25 colour text terminal.\n"
            "\n"
            "  -h, --help       show this help and exit\n"
-           "  -V, --version    show the version and exit\n"
-           "      --terminal   play in this terminal\n"
-           "      --window     play in a window of the game's own\n"
-           "      --font FILE  draw the window with this PSF (PC screen font) file\n"
+           "  -V, --version    show the version and exit\n" +
+           frontEnds +
            "\n"
            "Seeds and replays:\n"
            "      --seed N         draw the random numbers from seed N (0 to 4294967295)\n"
@@ -181,9 +221,8 @@ std::string usageText() {
            "      --replay FILE    show a recorded game again: Space pauses and resumes,\n"
            "                       Escape ends it\n"
            "      --speed X        replay X times as fast (up to 1000; 0: no waiting)\n"
-           "\n"
-           "With neither --terminal nor --window the game plays in the terminal when\n"
-           "standard input and output are one, else in a window when a display is set.\n"
+           "\n" +
+           choice +
            "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a wrong\n"
            "argument. The keys, the track symbols and the terminal it needs are in\n"
            "dravenix(6).\n";
@@ -205,6 +244,30 @@ std::string printableMessage(std::string_view message) {
         }
     }
     return shown;
+}
+
+std::string frontEndMismatch(const CommandLine& line, FrontEndKind chosen) {
+    if (chosen == FrontEndKind::Terminal && !line.fontFile.empty())
+        return usageError("--font is for the window, and the game would play in the terminal").error;
+    return {};
+}
+
+bool writeStandardOutput(const std::string& text, std::string& problem) {
+    // A reader that has gone away must not end the process by SIGPIPE: the
+    // text is all there is left to do, and its failure is reported instead.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            problem = std::string("dravenix: cannot write to standard output: ") +
+                      (written < 0 ? std::strerror(errno) : "nothing was written");
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 FrontEndKind chooseFrontEnd(std::optional<FrontEndKind> forced, const Surroundings& surroundings) {

@@ -38,8 +38,9 @@ struct CommandLine {
 // --help wins over --version, and both over playing.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// The text --help prints, ending in a line break.
-std::string usageText();
+// The text --help prints, ending in a line break. A build without the window
+// lists neither --window nor --font.
+std::string usageText(bool windowBuilt);
 // "dravenix <version>" and a line break, for --version.
 std::string versionText();
 
@@ -47,6 +48,11 @@ std::string versionText();
 // 32, and 127) written as \xHH, so that an argument or a file name typed
 // into it cannot drive the terminal.
 std::string printableMessage(std::string_view message);
+
+// Writes --help's or --version's text on standard output (a closed pipe
+// included, which would otherwise end the process by SIGPIPE). False, with
+// one line for standard error in `problem`, when it could not all be written.
+bool writeStandardOutput(const std::string& text, std::string& problem);
 
 // What chooseFrontEnd looks at besides the arguments.
 struct Surroundings {
@@ -63,5 +69,12 @@ struct Surroundings {
 // open it on and the build has it; else the terminal, which then says on one
 // line why it cannot start.
 FrontEndKind chooseFrontEnd(std::optional<FrontEndKind> forced, const Surroundings& surroundings);
+
+// The usage error for arguments that do not go with the front end chosen (a
+// font for a game in the terminal, which has none to change), as the line
+// for standard error; empty when they go together. An error rather than a
+// notice: the terminal game takes the screen at once, so a notice would go
+// unread and the mistake unseen.
+std::string frontEndMismatch(const CommandLine& line, FrontEndKind chosen);
 
 }  // namespace dravenix

@@ -29,11 +29,13 @@ bool environmentSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-// Status 0, or 1 when standard output could not take the text (a full disk,
-// a closed pipe).
+// Status 0, or 1 with one line on standard error when standard output could
+// not take the text (a full disk, a closed pipe).
 int printed(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    std::string problem;
+    if (dravenix::writeStandardOutput(text, problem)) return 0;
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
 }
 
 // One line on standard error; what it quotes (an argument, a file name) is
@@ -97,7 +99,7 @@ int main(int argc, char* argv[]) {
     using dravenix::CommandLine;
     const CommandLine line = dravenix::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
-        case CommandLine::Action::ShowHelp: return printed(dravenix::usageText());
+        case CommandLine::Action::ShowHelp: return printed(dravenix::usageText(kWindowBuilt));
         case CommandLine::Action::ShowVersion: return printed(dravenix::versionText());
         case CommandLine::Action::UsageError: complain(line.error); return 2;
         case CommandLine::Action::Play: break;
@@ -109,7 +111,12 @@ int main(int argc, char* argv[]) {
         .displayAvailable = environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"),
         .windowBuilt = kWindowBuilt,
     };
-    const bool window = dravenix::chooseFrontEnd(line.forcedFrontEnd, surroundings) == dravenix::FrontEndKind::Window;
+    const dravenix::FrontEndKind chosen = dravenix::chooseFrontEnd(line.forcedFrontEnd, surroundings);
+    if (const std::string mismatch = dravenix::frontEndMismatch(line, chosen); !mismatch.empty()) {
+        complain(mismatch);
+        return 2;
+    }
+    const bool window = chosen == dravenix::FrontEndKind::Window;
     if (window && !kWindowBuilt) {
         std::fputs("dravenix: this build has no window front end\n", stderr);
         return 1;

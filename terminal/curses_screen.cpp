@@ -15,10 +15,15 @@
 
 #include "console/glyph_map.h"
 #include "terminal/size_notice.h"
+#include "terminal/size_request.h"
 #include "terminal/terminal_type.h"
 
 namespace dravenix {
 namespace {
+
+// How long the game waits at start for a terminal to take the size it was
+// asked for; one that ignores the request costs no more than this.
+constexpr double kSizeRequestWait = 0.5;
 
 // A terminfo string, or "" when the terminal lacks it.
 std::string capability(const char* name) {
@@ -86,12 +91,16 @@ bool CursesScreen::terminalIsUsable(std::string& problem) {
 
 std::unique_ptr<CursesScreen> CursesScreen::start(const termios& savedModes, std::string& problem) {
     std::setlocale(LC_ALL, "");
+    // Before curses starts, so that it starts at the size the terminal took.
+    auto sizeRequest = askForRoom(STDOUT_FILENO, [](const char* name) { return std::getenv(name); }, kSizeRequestWait);
     screen* curses = newterm(nullptr, stdout, stdin);
     if (curses == nullptr) {
         problem = "the terminal could not be set up";
         return nullptr;
     }
-    return std::make_unique<CursesScreen>(Token{}, curses, savedModes);
+    auto started = std::make_unique<CursesScreen>(Token{}, curses, savedModes);
+    started->sizeRequest_ = sizeRequest;
+    return started;
 }
 
 CursesScreen::CursesScreen(Token, screen* curses, const termios& savedModes)
@@ -114,7 +123,8 @@ CursesScreen::CursesScreen(Token, screen* curses, const termios& savedModes)
 CursesScreen::~CursesScreen() { end(); }
 
 std::string CursesScreen::restoreOutput() const {
-    return capability("sgr0") + capability("op") + capability("cnorm") + capability("rmcup");
+    return capability("sgr0") + capability("op") + capability("cnorm") + capability("rmcup") +
+           sizeRestoreSequence(sizeRequest_, terminalSize(STDOUT_FILENO));
 }
 
 bool CursesScreen::hasAlternateScreen() const { return !capability("rmcup").empty(); }
@@ -191,6 +201,7 @@ void CursesScreen::end() {
     ended_ = true;
     endwin();
     delscreen(curses_);
+    putBackSize(STDOUT_FILENO, sizeRequest_);
 }
 
 void CursesScreen::putCell(int row, int column, const Cell& cell) {

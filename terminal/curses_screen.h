@@ -10,6 +10,7 @@
 
 #include "terminal/colour_map.h"
 #include "console/screen_buffer.h"
+#include "terminal/size_request.h"
 
 struct screen;  // curses' SCREEN
 
@@ -78,6 +79,8 @@ private:
     bool valid_ = false;
     std::array<Cell, kScreenRows * kScreenColumns> shown_{};
     std::array<short, 256> pairs_{};
+    // The room asked of the terminal at start, to give back at the end.
+    std::optional<SizeRequest> sizeRequest_;
     short nextPair_ = 1;
 };
 

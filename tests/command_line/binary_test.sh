@@ -36,10 +36,24 @@ for option in --version -V; do
   [ -z "$err" ] || fail "$option: standard error is '$err'"
 done
 
-# Each wrong argument line, and a word its message must name.
-wrong_lines=("--bogus|--bogus" "-x|-x" "extra|extra" "--font|--font" "--terminal --window|--window" "--help now|now")
+# --help lists the window's options only in a build that has the window.
+run --help
+for option in --window --font; do
+  listed=0
+  [[ $out == *"$option"* ]] && listed=1
+  [ "$listed" = "$window_built" ] || fail "--help lists $option: $listed, the window is built: $window_built"
+done
+
+# Each wrong argument line ("" stands for an empty argument), and what its
+# message must name. A font goes only with the window, never to a game in
+# the terminal (here, with a pseudo-terminal on both ends).
+wrong_lines=("--bogus|--bogus" "-x|-x" "extra|extra" "--font|--font" "--terminal --window|--window" "--help now|now"
+  "--font cp437.psf|--font is for the window" "--terminal --font cp437.psf|--font is for the window"
+  "--font \"\"|option '--font' needs a file name" "--record \"\"|option '--record' needs a file name"
+  "--re game.rec|'--re' is ambiguous: --record or --replay")
 for row in "${wrong_lines[@]}"; do
   read -r -a arguments <<<"${row%%|*}"
+  for i in "${!arguments[@]}"; do [ "${arguments[$i]}" = '""' ] && arguments[$i]=""; done
   named=${row#*|}
   # Inside a pseudo-terminal, so that any byte the game sent to it shows.
   script -qec "$(printf '%q ' "$binary" "${arguments[@]}") 2>$scratch/err; echo \$? >$scratch/status" /dev/null \
@@ -59,12 +73,28 @@ if [ "$window_built" = 0 ]; then
   [ -z "$out" ] || fail "--window: standard output is '$out'"
 fi
 
-# A full disk is not a success.
-if [ -w /dev/full ]; then
-  "$binary" --help >/dev/full 2>/dev/null
-  status=$?
-  [ "$status" = 1 ] || fail "--help to /dev/full: status $status"
-fi
+# A full disk or a reader gone is not a success: status 1 and one line on
+# standard error, not a death by SIGPIPE. The pipe's reading end is closed
+# before the game starts, so that its write fails every time.
+for option in --help --version; do
+  if [ -w /dev/full ]; then
+    "$binary" "$option" >/dev/full 2>"$scratch/err"
+    status=$?
+    [ "$status" = 1 ] || fail "$option to /dev/full: status $status"
+    [ "$(wc -l <"$scratch/err")" = 1 ] && grep -q "^dravenix: .*standard output" "$scratch/err" ||
+      fail "$option to /dev/full: standard error is '$(cat "$scratch/err")'"
+  fi
+  status=$(python3 - "$binary" "$option" 2>"$scratch/err" <<'PYTHON'
+import os, subprocess, sys
+read_end, write_end = os.pipe()
+os.close(read_end)
+print(subprocess.call(sys.argv[1:], stdout=write_end, stdin=subprocess.DEVNULL))
+PYTHON
+  )
+  [ "$status" = 1 ] || fail "$option to a closed pipe: status $status"
+  [ "$(wc -l <"$scratch/err")" = 1 ] && grep -q "^dravenix: .*standard output" "$scratch/err" ||
+    fail "$option to a closed pipe: standard error is '$(cat "$scratch/err")'"
+done
 
 [ "$failures" = 0 ] && echo "all command line checks passed"
 [ "$failures" = 0 ]

@@ -57,6 +57,15 @@ TEST(CommandLine, ArgumentTable) {
         {{"--help=yes"}, Action::UsageError, std::nullopt, "", "dravenix: option '--help' takes no value" + tryHelp},
         {{"--window=big"}, Action::UsageError, std::nullopt, "", "dravenix: option '--window' takes no value" + tryHelp},
         {{"--font"}, Action::UsageError, std::nullopt, "", "dravenix: option '--font' needs a file name" + tryHelp},
+        {{"--font", ""}, Action::UsageError, std::nullopt, "", "dravenix: option '--font' needs a file name" + tryHelp},
+        {{"--fon="}, Action::UsageError, std::nullopt, "", "dravenix: option '--font' needs a file name" + tryHelp},
+        // A shortening that fits several options names them all.
+        {{"--re", "g.rec"}, Action::UsageError, std::nullopt, "",
+         "dravenix: option '--re' is ambiguous: --record or --replay" + tryHelp},
+        {{"--s=2"}, Action::UsageError, std::nullopt, "", "dravenix: option '--s' is ambiguous: --seed or --speed" + tryHelp},
+        {{"--f"}, Action::UsageError, std::nullopt, "", "dravenix: option '--f' is ambiguous: --font or --force" + tryHelp},
+        {{"--"}, Action::Play, std::nullopt, "", ""},
+        {{"--ter"}, Action::Play, FrontEndKind::Terminal, "", ""},
         {{"track3"}, Action::UsageError, std::nullopt, "", "dravenix: unexpected argument 'track3'" + tryHelp},
         {{"-"}, Action::UsageError, std::nullopt, "", "dravenix: unexpected argument '-'" + tryHelp},
         {{"--", "-h"}, Action::UsageError, std::nullopt, "", "dravenix: unexpected argument '-h'" + tryHelp},
@@ -115,6 +124,10 @@ TEST(CommandLine, SeedAndReplayTable) {
         {{"--see"}, {}, "", false, "", 1.0, "dravenix: option '--see' needs a number" + tryHelp},
         {{"--record"}, {}, "", false, "", 1.0, "dravenix: option '--record' needs a file name" + tryHelp},
         {{"--record="}, {}, "", false, "", 1.0, "dravenix: option '--record' needs a file name" + tryHelp},
+        // The empty value is its own word: the option is named, not it.
+        {{"--record", ""}, {}, "", false, "", 1.0, "dravenix: option '--record' needs a file name" + tryHelp},
+        {{"--rec", ""}, {}, "", false, "", 1.0, "dravenix: option '--record' needs a file name" + tryHelp},
+        {{"--replay", ""}, {}, "", false, "", 1.0, "dravenix: option '--replay' needs a file name" + tryHelp},
         {{"--replay"}, {}, "", false, "", 1.0, "dravenix: option '--replay' needs a file name" + tryHelp},
         {{"--replay", "g.rec", "--speed"}, {}, "", false, "", 1.0, "dravenix: option '--speed' needs a number" + tryHelp},
         {{"--replay", "g.rec", "--speed", "-2"}, {}, "", false, "", 1.0,
@@ -162,14 +175,30 @@ TEST(CommandLine, EachCallStartsAfresh) {
     EXPECT_EQ(parseCommandLine({}).action, Action::Play);
 }
 
-TEST(CommandLine, HelpNamesEveryOption) {
-    const std::string help = usageText();
-    EXPECT_EQ(help.rfind("Usage: dravenix", 0), 0U);
-    for (const char* option : {"-h,", "--help", "-V,", "--version", "--terminal", "--window", "--font FILE", "dravenix(6)",
-                               "--seed N", "--record FILE", "--force", "--replay FILE", "--speed X"}) {
-        EXPECT_NE(help.find(option), std::string::npos) << option;
+TEST(CommandLine, HelpNamesEveryOptionTheBuildHas) {
+    for (const bool windowBuilt : {true, false}) {
+        SCOPED_TRACE(windowBuilt ? "with the window" : "without the window");
+        const std::string help = usageText(windowBuilt);
+        EXPECT_EQ(help.rfind("Usage: dravenix", 0), 0U);
+        for (const char* option : {"-h,", "--help", "-V,", "--version", "--terminal", "dravenix(6)", "--seed N",
+                                   "--record FILE", "--force", "--replay FILE", "--speed X"}) {
+            EXPECT_NE(help.find(option), std::string::npos) << option;
+        }
+        for (const char* windowOnly : {"--window", "--font", "window", "display"})
+            EXPECT_EQ(help.find(windowOnly) != std::string::npos, windowBuilt) << windowOnly;
+        EXPECT_EQ(help.back(), '\n');
     }
-    EXPECT_EQ(help.back(), '\n');
+}
+
+TEST(CommandLine, AFontGoesOnlyWithTheWindow) {
+    const std::string error =
+        "dravenix: --font is for the window, and the game would play in the terminal; try 'dravenix --help'";
+    const CommandLine withFont = parseCommandLine({"--font", "cp437.psf"});
+    const CommandLine withoutFont = parseCommandLine({"--seed", "9"});
+    EXPECT_EQ(frontEndMismatch(withFont, FrontEndKind::Terminal), error);
+    EXPECT_EQ(frontEndMismatch(withFont, FrontEndKind::Window), "");
+    EXPECT_EQ(frontEndMismatch(withoutFont, FrontEndKind::Terminal), "");
+    EXPECT_EQ(frontEndMismatch(withoutFont, FrontEndKind::Window), "");
 }
 
 TEST(CommandLine, VersionIsProgramNameAndThreeNumbers) {

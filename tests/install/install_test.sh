@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix (removed afterwards) and checks
 # each installed file; the linters and validators run where installed.
-# Usage: install_test.sh BUILD_DIR VERSION
+# Usage: install_test.sh BUILD_DIR VERSION [WINDOW_BUILT(0|1), by default 1]
 set -uo pipefail
-build=$1 version=$2
+build=$1 version=$2 window_built=${3:-1}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 failures=0
@@ -38,7 +38,9 @@ fi
 grep -q "^\.TH DRAVENIX 6 .* \"Dravenix $version\"" "$manual" || fail "dravenix.6: .TH lacks version $version"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo: no release $version"
 # Every option --help lists is in the manual page.
-for option in help version terminal window font; do
+window_options=()
+[ "$window_built" = 1 ] && window_options=(window font)
+for option in help version terminal "${window_options[@]}"; do
   grep -q -- "\\\\-\\\\-$option" "$manual" || fail "dravenix.6 does not describe --$option"
 done
 
@@ -62,8 +64,76 @@ if have appstreamcli; then
   out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
   checked+=(appstreamcli)
 fi
-grep -q '^Terminal=true$' "$desktop" || fail "desktop entry: not Terminal=true"
 grep -q '^Categories=Game;ArcadeGame;$' "$desktop" || fail "desktop entry: categories"
+
+# The menu entries: "Dravenix" is the window where there is one, the terminal
+# beside it as "Dravenix (terminal)"; a build without the window has the
+# terminal's alone, as "Dravenix". Each checked as: file|name|Exec|Terminal.
+applications=$prefix/share/applications
+if [ "$window_built" = 1 ]; then
+  entries=("dravenix.desktop|Dravenix|dravenix --window|false"
+    "dravenix-terminal.desktop|Dravenix (terminal)|dravenix --terminal|true")
+else
+  entries=("dravenix.desktop|Dravenix|dravenix --terminal|true")
+fi
+[ "$(find "$applications" -name '*.desktop' | wc -l)" = "${#entries[@]}" ] ||
+  fail "desktop entries: $(cd "$applications" && echo *.desktop), not ${#entries[@]}"
+for row in "${entries[@]}"; do
+  IFS='|' read -r file name exec terminal <<<"$row"
+  entry=$applications/$file
+  [ -s "$entry" ] || { fail "missing: share/applications/$file"; continue; }
+  grep -qx "Name=$name" "$entry" || fail "$file: not Name=$name"
+  grep -qx "Exec=$exec" "$entry" || fail "$file: not Exec=$exec"
+  grep -qx "Terminal=$terminal" "$entry" || fail "$file: not Terminal=$terminal"
+  if have desktop-file-validate; then
+    out=$(desktop-file-validate "$entry" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate $file: $out"
+  fi
+done
+
+# A build without the window says nothing of one, in its metadata or in the
+# options of its manual page.
+if [ "$window_built" = 0 ]; then
+  ! grep -qi window "$metainfo" || fail "metainfo speaks of a window: $(grep -i window "$metainfo")"
+  ! grep -q -e '\\-\\-window' -e '\\-\\-font' "$manual" || fail "dravenix.6 describes --window or --font"
+fi
+
+# The icon's pictures, at the hicolor sizes, each as large as its folder says.
+for size in 16 32 48 64 128 256; do
+  picture=$prefix/share/icons/hicolor/${size}x${size}/apps/dravenix.png
+  [ -s "$picture" ] || { fail "missing: share/icons/hicolor/${size}x${size}/apps/dravenix.png"; continue; }
+  dimensions=$(python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read(24)
+print("%dx%d" % struct.unpack(">II", data[16:24]) if data[:8] == b"\x89PNG\r\n\x1a\n" else "not a PNG")' "$picture")
+  [ "$dimensions" = "${size}x${size}" ] || fail "icon ${size}x${size}: $dimensions"
+done
+
+# Every picture and file the installed README links to is there beside it.
+doc=$prefix/share/doc/dravenix
+links=$(grep -o '](\([^)#]*\))' "$doc/README.md" | sed 's/^](//; s/)$//' | grep -v '^[a-z]*://')
+[ -n "$links" ] || fail "README.md: no links found"
+for link in $links; do
+  [ -e "$doc/$link" ] || fail "README.md links to $link, not installed beside it"
+done
+
+# In plain ASCII every track symbol reads as its three characters (and its
+# second row, where it has one), as the game draws it without Unicode.
+symbols=('\\\ over ///, yellow: Energy Up' '/// over \\\, brown: Energy Down'
+  '-->, light cyan: Speed Boost' '<--, cyan: Speed Down' 'HHH, white: Bonus Points' 'HHH, light grey: Score Reduced'
+  '\X/ over /X\, red: All Weapons Deleted' '-G-, yellow: Single Gun' '=G=, yellow: Double Gun'
+  '=G=, yellow: Triple Gun' '<M>, light red: Missile' '>?<, magenta: Accuracy Down' '(O), light magenta: Shields'
+  '((( over ))), green: Lane Switch' '[~], brown: Info Display Disrupted' '<|>, red: Spikes' '_^_, white: Start Line')
+renderers=()
+have groff && renderers+=("groff -man -Tascii")
+have mandoc && renderers+=("mandoc -Tascii")
+for renderer in "${renderers[@]}"; do
+  # Bold and underlining are overstruck in ASCII: the character before each
+  # backspace goes.
+  $renderer "$manual" 2>/dev/null | sed 's/.\x08//g' >"$prefix/manual.txt"
+  for symbol in "${symbols[@]}"; do
+    grep -qxF "       $symbol" "$prefix/manual.txt" || fail "$renderer: no line '$symbol'"
+  done
+done
 
 echo "checked with: ${checked[*]:-no tools}"
 [ "$failures" = 0 ]
