@@ -11,7 +11,6 @@ namespace dravenix {
 
 namespace {
 
-constexpr int kLaps = 3;
 constexpr int kLastUnlockingTrack = 5;
 constexpr int kTrackAfterVictory = kTrackCount + 1;
 constexpr int kPointsToAdvance = 10000;
@@ -178,7 +177,7 @@ RaceEndResult checkRaceEnd(GameContext& game) {
     // is chosen, and the next pass completes the race.
     if (race.enemiesLeft <= 0) return race.slamKillPending == 0 ? raceComplete(game) : RaceEndResult::RaceGoesOn;
     if (race.armour <= 0) return playerWasted(game);
-    if (race.lap > kLaps) return survivorsAfterThreeLaps(game);
+    if (race.lap > kRaceLaps) return survivorsAfterThreeLaps(game);
     return RaceEndResult::RaceGoesOn;
 }
 

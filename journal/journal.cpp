@@ -11,6 +11,25 @@ std::optional<Journal> fail(Problem& problem, int line, std::string message) {
     return std::nullopt;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The text without an editor's byte-order mark and Windows line ends; true
+// when there were any.
+bool undoResaving(std::string& text) {
+    bool changed = false;
+    if (text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
+        text.erase(0, kByteOrderMark.size());
+        changed = true;
+    }
+    if (text.find("\r\n") == std::string::npos) return changed;
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain += text[i];
+    text = std::move(plain);
+    return true;
+}
+
 }  // namespace
 
 std::string describeProblem(std::string_view fileName, const Problem& problem) {
@@ -25,22 +44,29 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
         return fail(problem, 0, "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB; not a recording");
 
     Journal journal;
+    journal.resaved_ = undoResaving(text);
     std::uint64_t inputs = 0;
-    std::uint64_t lastStamp = 0;
-    double lastClock = 0.0;
+    std::uint64_t now = 0;
     bool ended = false;
     int records = 0;
     int line = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        ++line;
+    std::size_t start = 0;
+    for (; start < text.size();) {
         // Looking no further than the longest line keeps a huge line cheap.
         const std::string_view window = std::string_view(text).substr(start, kMaxLineBytes + 1);
         const std::size_t length = window.find('\n');
         if (length == std::string_view::npos) {
+            // A last line without its line break was being written when the
+            // game stopped: the recording ends before it.
+            if (start + window.size() == text.size() && line > 0) {
+                journal.cutInsideLine_ = true;
+                break;
+            }
             if (window.size() > kMaxLineBytes)
-                return fail(problem, line, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
-            return fail(problem, line, "cut off: the file ends inside this line");
+                return fail(problem, line + 1, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            return fail(problem, line + 1, "cut off: the file ends inside this line");
         }
+        ++line;
         const std::string_view content = window.substr(0, length);
         start += length + 1;
 
@@ -58,29 +84,26 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
             case RecordKind::Seed:
             case RecordKind::Key:
             case RecordKind::EmptyPolls:
-                if (record->stamp < lastStamp) {
-                    return fail(problem, line,
-                                "the time goes back (" + std::to_string(record->stamp) + " ms after " +
-                                    std::to_string(lastStamp) + " ms)");
-                }
-                lastStamp = record->stamp;
+            case RecordKind::Clock:
+                now += record->milliseconds;
+                if (now > kMaxMilliseconds)
+                    return fail(problem, line, "the time goes past " + std::to_string(kMaxMilliseconds) + " ms");
+                inputs += record->count;
                 break;
-            case RecordKind::Clock: {
-                const double reading = readingOf(*record, lastClock);
-                if (reading < lastClock) return fail(problem, line, "the clock goes back");
-                if (reading > kMaxSeconds) return fail(problem, line, "the clock goes past 1e9 seconds");
-                lastClock = reading;
-                break;
-            }
             case RecordKind::End:
                 ended = true;
                 break;
+            case RecordKind::Prompt:
+            case RecordKind::RaceEnd:
+                break;
         }
-        inputs += record->kind == RecordKind::End ? 0 : record->count;
         if (inputs > kMaxInputs)
             return fail(problem, line, "more than " + std::to_string(kMaxInputs) + " inputs; not a recording");
     }
-    if (records == 0) return fail(problem, line + 1, "the recording ends before its first record");
+    if (records == 0 && !journal.cutInsideLine_) return fail(problem, line + 1, "the recording ends before its first record");
+    journal.wholeBytes_ = start;
+    journal.lastMilliseconds_ = now;
+    text.resize(start);
     journal.text_ = std::move(text);
     journal.complete_ = ended;
     journal.lines_ = line;

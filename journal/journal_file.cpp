@@ -1,10 +1,12 @@
 #include "journal/journal_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "journal/journal_format.h"
@@ -77,23 +79,114 @@ std::optional<Journal> readJournalFile(const std::string& path, std::string_view
     return Journal::check(std::move(text), gameVersion, problem);
 }
 
-std::FILE* createRecordingFile(const std::string& path, bool force, Problem& problem) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (force ? O_TRUNC : O_EXCL);
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            problem = Problem{0, "already exists; add --force to write over it"};
-        } else {
+namespace {
+
+// Locks the file for this game alone; false (with `problem`) when another
+// game holds it.
+bool lockForThisGame(int fd, Problem& problem) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    problem = errno == EWOULDBLOCK ? Problem{0, "another game is recording into it"} : systemProblem("cannot lock it");
+    return false;
+}
+
+const char* kNotRegular = "not a regular file; a recording is written only into a regular file";
+
+}  // namespace
+
+std::unique_ptr<RecordingFile> RecordingFile::create(const std::string& path, bool force, Problem& problem) {
+    std::unique_ptr<RecordingFile> file(new RecordingFile);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT) {
             problem = systemProblem("cannot create it");
+            return nullptr;
         }
+        // Nothing there: the recording is made in place, and removed again
+        // should the game not begin.
+        file->fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (file->fd_ < 0) {
+            problem = errno == EEXIST ? Problem{0, "already exists; add --force to write over it"}
+                                      : systemProblem("cannot create it");
+            return nullptr;
+        }
+        file->target_ = path;
+        file->createdTarget_ = true;
+        if (!lockForThisGame(file->fd_, problem)) return nullptr;
+        return file;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        problem = Problem{0, kNotRegular};
         return nullptr;
     }
-    std::FILE* file = ::fdopen(fd, "w");
-    if (file == nullptr) {
-        problem = systemProblem("cannot write it");
-        ::close(fd);
+    if (!force) {
+        problem = Problem{0, "already exists; add --force to write over it"};
+        return nullptr;
     }
+    // A symbolic link is followed: its target is the file replaced.
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved) {
+        problem = systemProblem("cannot create it");
+        return nullptr;
+    }
+    file->target_ = resolved.get();
+    file->replacedFd_ = ::open(file->target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (file->replacedFd_ < 0) {
+        problem = systemProblem("cannot open it");
+        return nullptr;
+    }
+    if (!lockForThisGame(file->replacedFd_, problem)) return nullptr;
+    const std::size_t slash = file->target_.rfind('/');
+    const std::string folder = file->target_.substr(0, slash + 1);
+    std::string beside = folder + "." + file->target_.substr(slash + 1) + ".XXXXXX";
+    file->fd_ = ::mkstemp(beside.data());
+    if (file->fd_ < 0) {
+        problem = systemProblem("cannot write beside it");
+        return nullptr;
+    }
+    file->beside_ = beside;
+    ::fcntl(file->fd_, F_SETFD, FD_CLOEXEC);
+    // The new recording keeps the old one's permissions.
+    ::fchmod(file->fd_, status.st_mode & 07777);
+    if (!lockForThisGame(file->fd_, problem)) return nullptr;
     return file;
+}
+
+std::unique_ptr<RecordingFile> RecordingFile::continuing(const std::string& path, Problem& problem) {
+    std::unique_ptr<RecordingFile> file(new RecordingFile);
+    file->fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (file->fd_ < 0) {
+        problem = systemProblem("cannot open it");
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(file->fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        problem = Problem{0, kNotRegular};
+        return nullptr;
+    }
+    ::fcntl(file->fd_, F_SETFL, 0);
+    file->target_ = path;
+    if (!lockForThisGame(file->fd_, problem)) return nullptr;
+    return file;
+}
+
+RecordingFile::~RecordingFile() {
+    if (!committed_) {
+        if (!beside_.empty()) ::unlink(beside_.c_str());
+        if (createdTarget_) ::unlink(target_.c_str());
+    }
+    if (fd_ >= 0) ::close(fd_);
+    if (replacedFd_ >= 0) ::close(replacedFd_);
+}
+
+int RecordingFile::commit(Problem& problem) {
+    if (!beside_.empty() && ::rename(beside_.c_str(), target_.c_str()) != 0) {
+        problem = systemProblem("cannot put the new recording in its place");
+        return -1;
+    }
+    committed_ = true;
+    const int fd = ::dup(fd_);
+    if (fd < 0) problem = systemProblem("cannot write it");
+    return fd;
 }
 
 }  // namespace dravenix::journal

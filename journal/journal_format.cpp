@@ -1,8 +1,6 @@
 #include "journal/journal_format.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
 #include <vector>
 
 namespace dravenix::journal {
@@ -10,6 +8,7 @@ namespace dravenix::journal {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr int kDigestDigits = 8;
 
 bool isTextByte(unsigned char byte) { return byte > ' ' && byte < 127; }
 
@@ -32,26 +31,25 @@ std::string quoted(std::string_view field) {
     return text + "'";
 }
 
+// Plain decimal digits only: no sign, no spaces, no leading zero but in "0".
 std::optional<std::uint64_t> unsignedField(std::string_view field, std::uint64_t lo, std::uint64_t hi) {
-    if (field.empty() || field.size() > 20) return std::nullopt;
-    for (char ch : field)
-        if (ch < '0' || ch > '9') return std::nullopt;
+    if (field.empty() || field.size() > 19) return std::nullopt;
+    if (field.size() > 1 && field[0] == '0') return std::nullopt;
     std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error != std::errc{} || end != field.data() + field.size() || value < lo || value > hi) return std::nullopt;
+    for (char ch : field) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(ch - '0');
+    }
+    if (value < lo || value > hi) return std::nullopt;
     return value;
 }
 
-std::optional<double> secondsField(std::string_view field) {
-    if (field.empty() || field.size() > 32 || field[0] < '0' || field[0] > '9') return std::nullopt;
-    for (char ch : field) {
-        const bool allowed = (ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' || ch == '+' || ch == '-';
-        if (!allowed) return std::nullopt;
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error != std::errc{} || end != field.data() + field.size()) return std::nullopt;
-    if (!std::isfinite(value) || value < 0.0 || value > kMaxSeconds) return std::nullopt;
+std::optional<std::int64_t> signedField(std::string_view field, std::int64_t lo, std::int64_t hi) {
+    const bool negative = !field.empty() && field[0] == '-';
+    const auto magnitude = unsignedField(negative ? field.substr(1) : field, 0, 1ull << 62);
+    if (!magnitude || (negative && *magnitude == 0)) return std::nullopt;
+    const auto value = negative ? -static_cast<std::int64_t>(*magnitude) : static_cast<std::int64_t>(*magnitude);
+    if (value < lo || value > hi) return std::nullopt;
     return value;
 }
 
@@ -60,6 +58,24 @@ int hexValue(char ch) {
     if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
     if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
     return -1;
+}
+
+std::optional<std::uint32_t> digestField(std::string_view field) {
+    if (field.size() != kDigestDigits) return std::nullopt;
+    std::uint32_t value = 0;
+    for (char ch : field) {
+        if (ch >= 'A' && ch <= 'F') return std::nullopt;  // written in lower case only
+        const int digit = hexValue(ch);
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+std::string digestText(std::uint32_t digest) {
+    std::string text(kDigestDigits, '0');
+    for (int i = kDigestDigits - 1; i >= 0; --i, digest >>= 4) text[static_cast<std::size_t>(i)] = kHexDigits[digest & 15];
+    return text;
 }
 
 std::optional<std::string> keyField(std::string_view field) {
@@ -82,10 +98,10 @@ std::optional<std::string> keyField(std::string_view field) {
     return key;
 }
 
-std::string secondsText(double seconds) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
-    return std::string(buffer, result.ptr);
+std::optional<RaceEnding> endingField(std::string_view field) {
+    for (RaceEnding ending : {RaceEnding::Complete, RaceEnding::Wasted, RaceEnding::Survived, RaceEnding::Quit})
+        if (field == endingName(ending)) return ending;
+    return std::nullopt;
 }
 
 std::optional<Record> fail(std::string& problem, std::string message) {
@@ -93,10 +109,40 @@ std::optional<Record> fail(std::string& problem, std::string message) {
     return std::nullopt;
 }
 
-const std::string kTimeRange = "a time in milliseconds (0 to " + std::to_string(kMaxStamp) + ")";
+const std::string kTimeRange = "a time in milliseconds (0 to " + std::to_string(kMaxMilliseconds) + ")";
 const std::string kRepeatRange = "a count (1 to " + std::to_string(kMaxRepeat) + ")";
+const std::string kNumberRange = "a number (-" + std::to_string(kMaxCheckpointNumber) + " to " +
+                                 std::to_string(kMaxCheckpointNumber) + ")";
+constexpr auto kMaxNumber = static_cast<std::int64_t>(kMaxCheckpointNumber);
 
 }  // namespace
+
+bool isCheckpoint(RecordKind kind) {
+    return kind == RecordKind::Prompt || kind == RecordKind::RaceEnd || kind == RecordKind::End;
+}
+
+const char* recordName(RecordKind kind) {
+    switch (kind) {
+        case RecordKind::Seed: return "a seed";
+        case RecordKind::Key: return "a key";
+        case RecordKind::EmptyPolls: return "empty polls";
+        case RecordKind::Clock: return "a clock reading";
+        case RecordKind::Prompt: return "a race's command prompt";
+        case RecordKind::RaceEnd: return "the end of a race";
+        case RecordKind::End: return "the end of the game";
+    }
+    return "";
+}
+
+const char* endingName(RaceEnding ending) {
+    switch (ending) {
+        case RaceEnding::Complete: return "complete";
+        case RaceEnding::Wasted: return "wasted";
+        case RaceEnding::Survived: return "survived";
+        case RaceEnding::Quit: return "quit";
+    }
+    return "";
+}
 
 std::string headerLine(std::string_view gameVersion) {
     return std::string(kFormatName) + ' ' + std::to_string(kFormatVersion) + " dravenix " + std::string(gameVersion);
@@ -107,20 +153,21 @@ std::string checkHeader(std::string_view line, std::string_view gameVersion) {
         if (ch != ' ' && !isTextByte(static_cast<unsigned char>(ch))) return "not a Dravenix recording";
     const std::vector<std::string_view> words = fields(line);
     if (words.size() != 4 || words[0] != kFormatName || words[2] != "dravenix") return "not a Dravenix recording";
-    const auto format = unsignedField(words[1], 0, 1'000'000);
-    if (!format) return "not a Dravenix recording";
+    const auto format = unsignedField(words[1], 1, 1'000'000);
+    if (!format || words[3].empty() || words[3].size() > kMaxVersionBytes) return "not a Dravenix recording";
     if (*format != kFormatVersion)
-        return "a recording in format " + std::to_string(*format) + "; this game reads format " +
-               std::to_string(kFormatVersion);
+        return "a recording in format " + std::to_string(*format) + ", made by dravenix " + quoted(words[3]) +
+               "; this game reads format " + std::to_string(kFormatVersion);
     if (words[3] != gameVersion)
         return "recorded by dravenix " + quoted(words[3]) + "; this is dravenix " + std::string(gameVersion);
     return {};
 }
 
 std::string formatRecord(const Record& record) {
+    const std::string ms = std::to_string(record.milliseconds);
     switch (record.kind) {
         case RecordKind::Seed:
-            return "seed " + std::to_string(record.seed) + ' ' + std::to_string(record.stamp);
+            return "seed " + std::to_string(record.seed) + ' ' + ms;
         case RecordKind::Key: {
             std::string line = "k ";
             for (char ch : record.key) {
@@ -133,17 +180,20 @@ std::string formatRecord(const Record& record) {
                     line += kHexDigits[byte & 15];
                 }
             }
-            return line + ' ' + std::to_string(record.stamp);
+            return line + ' ' + ms;
         }
         case RecordKind::EmptyPolls:
-            return "e " + std::to_string(record.count) + ' ' + std::to_string(record.stamp);
-        case RecordKind::Clock: {
-            std::string line = (record.step ? "c +" : "c ") + secondsText(record.seconds);
-            if (record.count != 1) line += ' ' + std::to_string(record.count);
-            return line;
-        }
+            return "e " + std::to_string(record.count) + ' ' + ms;
+        case RecordKind::Clock:
+            return "c " + ms + (record.count != 1 ? ' ' + std::to_string(record.count) : std::string());
+        case RecordKind::Prompt:
+            return "p " + digestText(record.race) + ' ' + digestText(record.screen);
+        case RecordKind::RaceEnd:
+            return "r " + std::to_string(record.track) + ' ' + endingName(record.ending) + ' ' +
+                   std::to_string(record.score) + ' ' + std::to_string(record.carsUnlocked) + ' ' +
+                   digestText(record.screen);
         case RecordKind::End:
-            return "end";
+            return "end " + std::to_string(record.score) + ' ' + digestText(record.screen);
     }
     return {};
 }
@@ -163,6 +213,16 @@ std::optional<Record> parseRecord(std::string_view line, std::string& problem) {
 
     Record record;
     const std::string_view tag = words[0];
+    const auto digest = [&](std::size_t index, std::uint32_t& into) {
+        const auto value = digestField(words[index]);
+        if (value) into = *value;
+        return value.has_value();
+    };
+    const auto number = [&](std::size_t index, std::int64_t& into) {
+        const auto value = signedField(words[index], -kMaxNumber, kMaxNumber);
+        if (value) into = *value;
+        return value.has_value();
+    };
     if (tag == "seed") {
         if (words.size() != 3) return fail(problem, "a seed line is 'seed SEED TIME'");
         const auto seed = unsignedField(words[1], 0, UINT32_MAX);
@@ -185,60 +245,48 @@ std::optional<Record> parseRecord(std::string_view line, std::string& problem) {
         record.kind = RecordKind::EmptyPolls;
         record.count = *count;
     } else if (tag == "c") {
-        if (words.size() != 2 && words.size() != 3) return fail(problem, "a clock line is 'c SECONDS [COUNT]'");
-        record.step = words[1].front() == '+';
-        const auto seconds = secondsField(words[1].substr(record.step ? 1 : 0));
-        if (!seconds) return fail(problem, quoted(words[1]) + " is not a clock reading (0 to 1e9 seconds)");
+        if (words.size() != 2 && words.size() != 3) return fail(problem, "a clock line is 'c TIME [COUNT]'");
         record.kind = RecordKind::Clock;
-        record.seconds = *seconds;
         if (words.size() == 3) {
             const auto count = unsignedField(words[2], 1, kMaxRepeat);
             if (!count) return fail(problem, quoted(words[2]) + " is not " + kRepeatRange);
             record.count = *count;
         }
+    } else if (tag == "p") {
+        if (words.size() != 3) return fail(problem, "a command prompt line is 'p RACE SCREEN'");
+        if (!digest(1, record.race) || !digest(2, record.screen))
+            return fail(problem, "a command prompt line holds two digests of 8 lower-case hex digits");
+        record.kind = RecordKind::Prompt;
+        return record;
+    } else if (tag == "r") {
+        if (words.size() != 6) return fail(problem, "a race end line is 'r TRACK ENDING SCORE CARS SCREEN'");
+        const auto ending = endingField(words[2]);
+        if (!ending) return fail(problem, quoted(words[2]) + " is not a race's ending (complete, wasted, survived, quit)");
+        if (!number(1, record.track) || !number(3, record.score) || !number(4, record.carsUnlocked))
+            return fail(problem, "a race end line's track, score and cars are each " + kNumberRange);
+        if (!digest(5, record.screen)) return fail(problem, quoted(words[5]) + " is not a digest (8 lower-case hex digits)");
+        record.kind = RecordKind::RaceEnd;
+        record.ending = *ending;
         return record;
     } else if (tag == "end") {
-        if (words.size() != 1) return fail(problem, "an end line is 'end' alone");
+        if (words.size() != 3) return fail(problem, "an end line is 'end SCORE SCREEN'");
+        if (!number(1, record.score)) return fail(problem, quoted(words[1]) + " is not " + kNumberRange);
+        if (!digest(2, record.screen)) return fail(problem, quoted(words[2]) + " is not a digest (8 lower-case hex digits)");
         record.kind = RecordKind::End;
         return record;
     } else {
         return fail(problem, "unknown record " + quoted(tag));
     }
-    const auto stamp = unsignedField(words[2], 0, kMaxStamp);
-    if (!stamp) return fail(problem, quoted(words[2]) + " is not " + kTimeRange);
-    record.stamp = *stamp;
+    const auto milliseconds = unsignedField(words[record.kind == RecordKind::Clock ? 1 : 2], 0, kMaxMilliseconds);
+    if (!milliseconds) return fail(problem, quoted(words[record.kind == RecordKind::Clock ? 1 : 2]) + " is not " + kTimeRange);
+    record.milliseconds = *milliseconds;
     return record;
 }
 
-Record clockRecord(double before, double seconds, std::uint64_t count) {
-    Record record;
-    record.kind = RecordKind::Clock;
-    record.seconds = seconds;
-    record.count = count;
-    if (!(seconds >= before)) return record;
-    const std::size_t readingLength = secondsText(seconds).size();
-    // The fewest significant digits of the difference that still add up to
-    // the reading exactly.
-    for (int digits = 1; digits <= 17; ++digits) {
-        char buffer[64];
-        const auto written =
-            std::to_chars(buffer, buffer + sizeof buffer, seconds - before, std::chars_format::general, digits);
-        double step = 0.0;
-        std::from_chars(buffer, written.ptr, step);
-        if (before + step != seconds) continue;
-        if (secondsText(step).size() + 1 < readingLength) {
-            record.seconds = step;
-            record.step = true;
-        }
-        break;
-    }
-    return record;
-}
-
-std::uint64_t stampFor(double seconds) {
+std::uint64_t millisecondsFor(double seconds) {
     if (!(seconds > 0.0)) return 0;
     const double milliseconds = std::floor(seconds * 1000.0);
-    if (milliseconds >= static_cast<double>(kMaxStamp)) return kMaxStamp;
+    if (milliseconds >= static_cast<double>(kMaxMilliseconds)) return kMaxMilliseconds;
     return static_cast<std::uint64_t>(milliseconds);
 }
 

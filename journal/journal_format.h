@@ -1,27 +1,31 @@
 #pragma once
 // The text form of an input journal: every input the game read through its
-// console, one record a line, so that a game can be replayed exactly.
+// front end, and checkpoints of the game it made, one record a line, so that
+// a game can be replayed exactly and a replay that goes its own way is
+// caught within a turn.
 //
-//   dravenix-journal 1 dravenix 1.0.0   first line: format, its version, the game's version
+//   dravenix-journal 2 dravenix 1.0.0   first line: format, its version, the game's version
 //   seed 3141592653 0                   seedRandom chose this seed
 //   k A 1520                            pollKey returned this key
 //   e 37 2680                           pollKey returned "" this many times in a row
-//   c 2.6803351 2                       clockSeconds returned this value (this many times)
-//   c +0.1                              ... the value before plus this step
-//   end                                 the game ended here
+//   c 100 2                             clockSeconds returned this reading (this many times)
+//   p 1f2e3d4c 5a6b7c8d                 a race's command prompt: digests of the race and the screen
+//   r 3 wasted 41250 4 9a8b7c6d         a race ended: track, ending, score, cars unlocked, screen
+//   end 41250 0badf00d                  the game ended here: score, screen
 //
-// The number closing a seed, k or e record is when it happened on the
-// recording front end's clock, in whole milliseconds (for an e record, its last
-// poll). These stamps only pace a replay; the game never sees them. A clock
-// value is written in the shortest form that reads back as the very same
-// double, so a replayed wait ends exactly where the recorded one did; a step
-// from the reading before is written instead when that is shorter and adding
-// it gives the very same double.
+// Times are whole milliseconds on the recording front end's clock, each
+// written as the milliseconds since the time the record before gave (the
+// first since 0): the number closing a seed, k or e record is when it
+// happened (for an e record, its last poll), and a clock record's number is
+// the reading itself. The game is handed its clock in whole milliseconds, so
+// a reading written this way reads back as the very same number. The stamps
+// of inputs only pace a replay; the game never sees them.
 // A key is written byte for byte, except that a byte outside ! to ~ and the
-// backslash are written as \xHH.
+// backslash are written as \xHH (either case of hex digit is read).
+// A digest is 8 lower-case hex digits.
 //
-// Fields are separated by one space and every line, the last included, ends in
-// a line break. Nothing here touches a file.
+// Fields are separated by one space and every line, the last included, ends
+// in a line break. Nothing here touches a file.
 
 #include <cstdint>
 #include <optional>
@@ -31,32 +35,51 @@
 namespace dravenix::journal {
 
 inline constexpr std::string_view kFormatName = "dravenix-journal";
-inline constexpr int kFormatVersion = 1;
+inline constexpr int kFormatVersion = 2;
 
 // Limits that keep a hostile file from costing time or memory; each is far
 // beyond what a game played for days writes.
-inline constexpr std::size_t kMaxFileBytes = 16u << 20;
+inline constexpr std::size_t kMaxFileBytes = 4u << 20;
 inline constexpr std::size_t kMaxLineBytes = 200;
 inline constexpr std::size_t kMaxKeyBytes = 32;
 inline constexpr std::size_t kMaxVersionBytes = 32;
 inline constexpr std::uint64_t kMaxRepeat = 10'000'000;
 // All the inputs a replay may feed the game, empty polls and repeats counted.
-inline constexpr std::uint64_t kMaxInputs = 10'000'000;
-inline constexpr double kMaxSeconds = 1e9;
-inline constexpr std::uint64_t kMaxStamp = 1'000'000'000'000;
+inline constexpr std::uint64_t kMaxInputs = 2'000'000;
+// The latest time a journal holds, in milliseconds (about 11.6 days).
+inline constexpr std::uint64_t kMaxMilliseconds = 1'000'000'000;
+inline constexpr double kMaxSeconds = static_cast<double>(kMaxMilliseconds) / 1000.0;
+// The largest score and track a checkpoint can name.
+inline constexpr std::uint64_t kMaxCheckpointNumber = 2'147'483'647;
 
-enum class RecordKind { Seed, Key, EmptyPolls, Clock, End };
+enum class RecordKind { Seed, Key, EmptyPolls, Clock, Prompt, RaceEnd, End };
+
+// How a race ended, as a race-end checkpoint names it.
+enum class RaceEnding { Complete, Wasted, Survived, Quit };
 
 struct Record {
     RecordKind kind = RecordKind::End;
     std::uint32_t seed = 0;   // Seed
     std::string key;          // Key: 1 to kMaxKeyBytes bytes
-    double seconds = 0.0;     // Clock: the reading, or the step from the one before
-    bool step = false;        // Clock: `seconds` is a step
     std::uint64_t count = 1;  // EmptyPolls: polls in the run; Clock: reads of the value
-    std::uint64_t stamp = 0;  // Seed, Key, EmptyPolls: milliseconds
+    // Seed, Key, EmptyPolls: when; Clock: the reading; milliseconds after the
+    // time of the record before.
+    std::uint64_t milliseconds = 0;
+    // Checkpoints: Prompt has race and screen; RaceEnd has track, ending,
+    // score, carsUnlocked and screen; End has score and screen.
+    std::uint32_t race = 0;
+    std::uint32_t screen = 0;
+    std::int64_t track = 0;
+    RaceEnding ending = RaceEnding::Complete;
+    std::int64_t score = 0;
+    std::int64_t carsUnlocked = 0;
     friend bool operator==(const Record&, const Record&) = default;
 };
+
+bool isCheckpoint(RecordKind kind);
+// How a record is named in a message: "a key", "a race's command prompt"...
+const char* recordName(RecordKind kind);
+const char* endingName(RaceEnding ending);
 
 // The first line, without its line break.
 std::string headerLine(std::string_view gameVersion);
@@ -71,15 +94,10 @@ std::string formatRecord(const Record& record);
 // says why in `problem`.
 std::optional<Record> parseRecord(std::string_view line, std::string& problem);
 
-// Milliseconds for a stamp from a clock reading, within 0..kMaxStamp.
-std::uint64_t stampFor(double seconds);
-
-// The clock record for `seconds` after the reading `before`: a step when that
-// is shorter and adds up to exactly `seconds`, else the reading itself.
-Record clockRecord(double before, double seconds, std::uint64_t count);
-// The reading a clock record gives after the reading `before`.
-inline double readingOf(const Record& record, double before) {
-    return record.step ? before + record.seconds : record.seconds;
-}
+// Whole milliseconds for a clock reading: rounded down, within
+// 0..kMaxMilliseconds (a NaN or a negative reading is 0).
+std::uint64_t millisecondsFor(double seconds);
+// The reading the game is handed for a time in whole milliseconds.
+inline double secondsFor(std::uint64_t milliseconds) { return static_cast<double>(milliseconds) / 1000.0; }
 
 }  // namespace dravenix::journal

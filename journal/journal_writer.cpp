@@ -1,24 +1,34 @@
 #include "journal/journal_writer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
 namespace dravenix::journal {
 
-JournalWriter::JournalWriter(std::FILE* file, std::string_view gameVersion) : file_(file) {
-    const std::string line = headerLine(gameVersion) + '\n';
-    if (std::fputs(line.c_str(), file_.get()) < 0) failure_ = std::strerror(errno);
+JournalWriter::JournalWriter(int fd, std::string_view gameVersion) : fd_(fd) {
+    pending_ = headerLine(gameVersion) + '\n';
 }
 
-JournalWriter::~JournalWriter() { writeHeld(); }
+JournalWriter::JournalWriter(int fd, Continuing from) : fd_(fd), written_(from.wholeBytes), lastTime_(from.milliseconds) {
+    // A line cut off inside goes, so the next record starts a line of its own.
+    if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0 || ::lseek(fd_, 0, SEEK_END) < 0)
+        failure_ = std::strerror(errno);
+}
+
+JournalWriter::~JournalWriter() {
+    writeHeld();
+    flush();
+    ::close(fd_);
+}
 
 void JournalWriter::seed(std::uint32_t seed, double now) {
     writeHeld();
     Record record;
     record.kind = RecordKind::Seed;
     record.seed = seed;
-    record.stamp = stampFor(now);
-    write(record);
+    write(record, millisecondsFor(now));
     flush();
 }
 
@@ -27,8 +37,7 @@ void JournalWriter::key(std::string_view key, double now) {
     Record record;
     record.kind = RecordKind::Key;
     record.key = std::string(key.substr(0, kMaxKeyBytes));
-    record.stamp = stampFor(now);
-    write(record);
+    write(record, millisecondsFor(now));
     flush();
 }
 
@@ -41,11 +50,12 @@ void JournalWriter::emptyPoll(double now) {
         holding_ = true;
     }
     ++held_.count;
-    held_.stamp = stampFor(now);
+    heldAt_ = millisecondsFor(now);
 }
 
 void JournalWriter::clock(double seconds) {
-    const bool sameRun = holding_ && held_.kind == RecordKind::Clock && held_.seconds == seconds;
+    const std::uint64_t at = millisecondsFor(seconds);
+    const bool sameRun = holding_ && held_.kind == RecordKind::Clock && heldAt_ == at;
     if (sameRun && held_.count < kMaxRepeat) {
         ++held_.count;
         return;
@@ -53,35 +63,56 @@ void JournalWriter::clock(double seconds) {
     writeHeld();
     held_ = Record{};
     held_.kind = RecordKind::Clock;
-    held_.seconds = seconds;
+    heldAt_ = at;
     holding_ = true;
 }
 
-void JournalWriter::end() {
+void JournalWriter::checkpoint(const Record& record) {
     writeHeld();
-    write(Record{});
+    write(record, lastTime_);
     flush();
+}
+
+void JournalWriter::end(const Record& record) {
+    checkpoint(record);
 }
 
 void JournalWriter::writeHeld() {
     if (!holding_) return;
     holding_ = false;
-    if (held_.kind == RecordKind::Clock) {
-        write(clockRecord(lastReading_, held_.seconds, held_.count));
-        lastReading_ = held_.seconds;
-    } else {
-        write(held_);
-    }
+    write(held_, heldAt_);
 }
 
-void JournalWriter::write(const Record& record) {
+void JournalWriter::write(Record record, std::uint64_t at) {
     if (!failure_.empty()) return;
-    const std::string line = formatRecord(record) + '\n';
-    if (std::fputs(line.c_str(), file_.get()) < 0) failure_ = std::strerror(errno);
+    // Times never go back in a journal; a record that would is held at the last.
+    if (at < lastTime_) at = lastTime_;
+    if (!isCheckpoint(record.kind)) {
+        record.milliseconds = at - lastTime_;
+        lastTime_ = at;
+    }
+    pending_ += formatRecord(record);
+    pending_ += '\n';
 }
 
 void JournalWriter::flush() {
-    if (failure_.empty() && std::fflush(file_.get()) != 0) failure_ = std::strerror(errno);
+    if (!failure_.empty() || pending_.empty()) return;
+    std::size_t done = 0;
+    while (done < pending_.size()) {
+        const ssize_t count = ::write(fd_, pending_.data() + done, pending_.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            failure_ = count < 0 ? std::strerror(errno) : "nothing could be written";
+            // Back to the last whole record: what is there stays replayable.
+            if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0)
+                failure_ += std::string(" (and cutting it back failed: ") + std::strerror(errno) + ")";
+            pending_.clear();
+            return;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    written_ += pending_.size();
+    pending_.clear();
 }
 
 }  // namespace dravenix::journal

@@ -3,24 +3,17 @@
 #include <algorithm>
 
 #include "console/random_seed.h"
+#include "journal/checkpoints.h"
 
 namespace dravenix::journal {
-
-namespace {
-
-// Within 0..kMaxSeconds and never below `floor` (a NaN becomes `floor`).
-double held(double seconds, double floor) {
-    if (!(seconds >= floor)) return floor;
-    return std::min(seconds, kMaxSeconds);
-}
-
-}  // namespace
 
 RecordingFrontEnd::RecordingFrontEnd(FrontEnd& inner, std::optional<std::uint32_t> seed, JournalWriter* journal)
     : inner_(inner), seed_(seed), journal_(journal) {}
 
-void RecordingFrontEnd::finish() {
-    if (journal_ != nullptr) journal_->end();
+void RecordingFrontEnd::resume(double seconds, const GameRandom& random) {
+    last_ = secondsFor(millisecondsFor(seconds));
+    offset_ = last_ - inner_.clockSeconds();
+    random_ = random;
 }
 
 std::string RecordingFrontEnd::pollKey() {
@@ -28,9 +21,9 @@ std::string RecordingFrontEnd::pollKey() {
     if (key.size() > kMaxKeyBytes) key.resize(kMaxKeyBytes);
     if (journal_ != nullptr) {
         if (key.empty()) {
-            journal_->emptyPoll(stampNow());
+            journal_->emptyPoll(now());
         } else {
-            journal_->key(key, stampNow());
+            journal_->key(key, now());
         }
     }
     return key;
@@ -39,18 +32,33 @@ std::string RecordingFrontEnd::pollKey() {
 void RecordingFrontEnd::seedRandom() {
     const std::uint32_t seed = seed_ ? *seed_ : seedFromTimeOfDay();
     random_.seed(seed);
-    if (journal_ != nullptr) journal_->seed(seed, stampNow());
+    if (journal_ != nullptr) journal_->seed(seed, now());
 }
 
 double RecordingFrontEnd::clockSeconds() {
-    lastClock_ = held(inner_.clockSeconds(), lastClock_);
-    if (journal_ != nullptr) journal_->clock(lastClock_);
-    return lastClock_;
+    const double reading = now();
+    if (journal_ != nullptr) journal_->clock(reading);
+    return reading;
 }
 
-double RecordingFrontEnd::stampNow() {
-    lastStamp_ = held(inner_.clockSeconds(), lastStamp_);
-    return lastStamp_;
+double RecordingFrontEnd::now() {
+    // A NaN or a clock that went back reads as the last time again.
+    const double inner = inner_.clockSeconds() + offset_;
+    const double reading = secondsFor(millisecondsFor(inner));
+    if (reading > last_) last_ = reading;
+    return last_;
+}
+
+void RecordingFrontEnd::commandPrompt(const GameContext& game) {
+    if (journal_ != nullptr) journal_->checkpoint(promptCheckpoint(game));
+}
+
+void RecordingFrontEnd::raceEnded(const GameContext& game, RaceEndKind ending) {
+    if (journal_ != nullptr) journal_->checkpoint(raceEndCheckpoint(game, ending));
+}
+
+void RecordingFrontEnd::gameEnded(const GameContext& game) {
+    if (journal_ != nullptr) journal_->end(gameEndCheckpoint(game));
 }
 
 }  // namespace dravenix::journal

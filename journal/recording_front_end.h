@@ -1,9 +1,10 @@
 #pragma once
 // A front end that wraps any other and takes the game's inputs into its own
 // hands: the random numbers come from its own generator (seeded with a given
-// seed, or from the time of day), and each seed, key and clock reading can be
-// written to a journal. Keys, the clock and the screen go to and come from
-// the wrapped front end.
+// seed, or from the time of day), the clock is handed over in whole
+// milliseconds, and each seed, key and clock reading, and each checkpoint of
+// the game it observes, can be written to a journal. Keys, the clock and the
+// screen go to and come from the wrapped front end.
 
 #include <cstdint>
 #include <optional>
@@ -12,16 +13,19 @@
 #include "console/front_end.h"
 #include "console/random_source.h"
 #include "journal/journal_writer.h"
+#include "state/game_observer.h"
 
 namespace dravenix::journal {
 
-class RecordingFrontEnd : public FrontEnd {
+class RecordingFrontEnd : public FrontEnd, public GameObserver {
 public:
     // Both `inner` and `journal` (null: nothing is written) must outlive it.
     RecordingFrontEnd(FrontEnd& inner, std::optional<std::uint32_t> seed, JournalWriter* journal);
 
-    // The game has ended: the journal gets its end record.
-    void finish();
+    // Goes on from a game replayed to `seconds` (a continued recording): the
+    // clock goes on from there, and the random numbers come from `random`,
+    // as the replay left them.
+    void resume(double seconds, const GameRandom& random);
 
     void show(const ScreenBuffer& screen) override { inner_.show(screen); }
     // Keys longer than a journal holds are cut to that length, for the game
@@ -31,20 +35,24 @@ public:
     void seedRandom() override;
     double randomUnit() override { return random_.rules(); }
     double decorationUnit() override { return random_.decoration(); }
-    // The wrapped front end's reading, held within the range a journal holds
-    // and never below the previous one.
+    // The wrapped front end's reading in whole milliseconds, held within the
+    // range a journal holds and never below the previous one.
     double clockSeconds() override;
     void idle(double seconds) override { inner_.idle(seconds); }
 
+    void commandPrompt(const GameContext& game) override;
+    void raceEnded(const GameContext& game, RaceEndKind ending) override;
+    void gameEnded(const GameContext& game) override;
+
 private:
-    double stampNow();
+    double now();
 
     FrontEnd& inner_;
     std::optional<std::uint32_t> seed_;
     JournalWriter* journal_;
     GameRandom random_;
-    double lastClock_ = 0.0;
-    double lastStamp_ = 0.0;
+    double offset_ = 0.0;
+    double last_ = 0.0;
 };
 
 }  // namespace dravenix::journal

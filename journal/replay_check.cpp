@@ -4,11 +4,11 @@
 
 namespace dravenix::journal {
 
-Rehearsal rehearseReplay(const Journal& journal, const std::function<void(FrontEnd&)>& playGame) {
+Rehearsal rehearseReplay(const Journal& journal, const PlayGame& playGame) {
     Rehearsal rehearsal;
     ReplayFrontEnd replay(journal, nullptr, 0.0);
     try {
-        playGame(replay);
+        playGame(replay, replay);
         replay.finish();
     } catch (const ReplayRanOut& ranOut) {
         rehearsal.cutOff = true;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/front_end.h"
+#include "state/game_observer.h"
 #include "journal/journal.h"
 
 namespace dravenix::journal {
@@ -20,7 +21,10 @@ struct Rehearsal {
     int lastLine = 0;
 };
 
-// `playGame` runs the whole game on the front end it is given.
-Rehearsal rehearseReplay(const Journal& journal, const std::function<void(FrontEnd&)>& playGame);
+// Runs the whole game on a front end, told of its checkpoints.
+using PlayGame = std::function<void(FrontEnd&, GameObserver&)>;
+
+// `playGame` runs the whole game on the front end and observer it is given.
+Rehearsal rehearseReplay(const Journal& journal, const PlayGame& playGame);
 
 }  // namespace dravenix::journal

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "journal/checkpoints.h"
 
 namespace dravenix::journal {
 
@@ -37,6 +38,14 @@ double ReplayFrontEnd::clockSeconds() {
     pace();
     return seconds;
 }
+
+void ReplayFrontEnd::commandPrompt(const GameContext& game) { source_.checkpoint(promptCheckpoint(game)); }
+
+void ReplayFrontEnd::raceEnded(const GameContext& game, RaceEndKind ending) {
+    source_.checkpoint(raceEndCheckpoint(game, ending));
+}
+
+void ReplayFrontEnd::gameEnded(const GameContext& game) { source_.checkpoint(gameEndCheckpoint(game)); }
 
 void ReplayFrontEnd::idle(double) {
     if (display_ != nullptr) display_->idle(0.0);
@@ -73,7 +82,10 @@ void ReplayFrontEnd::pace() {
 void ReplayFrontEnd::takeViewerKeys() {
     for (std::string key = display_->pollKey(); !key.empty(); key = display_->pollKey()) {
         if (key == std::string(1, kEscapeKey)) throw ReplayStopped();
-        if (key == " ") paused_ = !paused_;
+        if (key == " ") {
+            paused_ = !paused_;
+            if (pauseHook_) pauseHook_(paused_);
+        }
     }
 }
 

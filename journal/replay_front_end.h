@@ -5,14 +5,17 @@
 // display front end, and the display's own clock paces the showing: each input
 // is handed over when its recorded time comes (scaled by the speed). The
 // display's keys belong to the viewer: Space pauses and resumes, Escape ends
-// the replay at once; nothing the viewer types reaches the game.
+// the replay at once; nothing the viewer types reaches the game. As the
+// game's observer it holds the game to the recorded checkpoints.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "console/front_end.h"
 #include "console/random_source.h"
 #include "journal/replay_source.h"
+#include "state/game_observer.h"
 
 namespace dravenix::journal {
 
@@ -22,7 +25,7 @@ public:
     ReplayStopped() : std::runtime_error("the replay was stopped") {}
 };
 
-class ReplayFrontEnd : public FrontEnd {
+class ReplayFrontEnd : public FrontEnd, public GameObserver {
 public:
     // A recorded pause longer than this is shown this long (before scaling),
     // so that a player who stepped away does not stop the show.
@@ -50,8 +53,18 @@ public:
     // clock readings pace the waits.
     void idle(double seconds) override;
 
+    void commandPrompt(const GameContext& game) override;
+    void raceEnded(const GameContext& game, RaceEndKind ending) override;
+    void gameEnded(const GameContext& game) override;
+
+    // Told each time the viewer pauses (true) or resumes (false).
+    void setPauseHook(std::function<void(bool)> hook) { pauseHook_ = std::move(hook); }
+
     // The line of the record the last input came from.
     int line() const { return source_.line(); }
+    // Where the replay stands: the recorded clock, and the random numbers.
+    double recordedSeconds() const { return secondsFor(source_.milliseconds()); }
+    const GameRandom& random() const { return random_; }
 
 private:
     // Holds the input taken last until its time on the display's clock,
@@ -61,6 +74,7 @@ private:
 
     ReplaySource source_;
     FrontEnd* display_;
+    std::function<void(bool)> pauseHook_;
     double speed_;
     GameRandom random_;
     bool started_ = false;

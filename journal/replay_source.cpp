@@ -2,24 +2,14 @@
 
 namespace dravenix::journal {
 
-namespace {
-
-const char* recordName(RecordKind kind) {
-    switch (kind) {
-        case RecordKind::Seed: return "a seed";
-        case RecordKind::Key: return "a key";
-        case RecordKind::EmptyPolls: return "empty polls";
-        case RecordKind::Clock: return "a clock reading";
-        case RecordKind::End: return "the end of the game";
-    }
-    return "";
-}
-
-}  // namespace
-
 ReplaySource::ReplaySource(const Journal& journal) : journal_(journal), next_(journal.firstRecord()) {}
 
-Record& ReplaySource::take(RecordKind wanted, const char* asked) {
+bool ReplaySource::exhausted() const {
+    const bool currentUsedUp = !haveCurrent_ || used_ == current_.count;
+    return currentUsedUp && next_ >= journal_.text().size();
+}
+
+Record& ReplaySource::take(RecordKind wanted, const std::string& asked) {
     // An empty run answers a poll for a key.
     const auto fits = [wanted](RecordKind kind) {
         return kind == wanted || (wanted == RecordKind::Key && kind == RecordKind::EmptyPolls);
@@ -36,19 +26,19 @@ Record& ReplaySource::take(RecordKind wanted, const char* asked) {
         // A checked journal always parses; this keeps a wrong one harmless.
         if (!record) throw ReplayMismatch(nextLine_, problem);
         if (!fits(record->kind)) {
-            throw ReplayMismatch(nextLine_, std::string("the game ") + asked + " where line " +
-                                                std::to_string(nextLine_) + " holds " + recordName(record->kind));
+            throw ReplayMismatch(nextLine_, "the game " + asked + " where line " + std::to_string(nextLine_) +
+                                                " holds " + recordName(record->kind));
         }
         current_ = std::move(*record);
-        if (current_.kind == RecordKind::Clock) reading_ = readingOf(current_, reading_);
+        now_ += current_.milliseconds;
         haveCurrent_ = true;
         used_ = 0;
         line_ = nextLine_++;
         next_ += length + 1;
         runStart_ = time_;
     } else if (!fits(current_.kind)) {
-        throw ReplayMismatch(line_, std::string("the game ") + asked + " where line " + std::to_string(line_) +
-                                        " holds " + recordName(current_.kind));
+        throw ReplayMismatch(line_, "the game " + asked + " where line " + std::to_string(line_) + " holds " +
+                                        recordName(current_.kind));
     }
     ++used_;
     return current_;
@@ -56,13 +46,13 @@ Record& ReplaySource::take(RecordKind wanted, const char* asked) {
 
 std::uint32_t ReplaySource::seed() {
     const Record& record = take(RecordKind::Seed, "seeded its random numbers");
-    time_ = static_cast<double>(record.stamp) / 1000.0;
+    time_ = secondsFor(now_);
     return record.seed;
 }
 
 std::string ReplaySource::key() {
     const Record& record = take(RecordKind::Key, "read a key");
-    const double stamp = static_cast<double>(record.stamp) / 1000.0;
+    const double stamp = secondsFor(now_);
     if (record.kind == RecordKind::Key) {
         time_ = stamp;
         return record.key;
@@ -73,8 +63,16 @@ std::string ReplaySource::key() {
 
 double ReplaySource::clock() {
     take(RecordKind::Clock, "read the clock");
-    time_ = reading_;
-    return reading_;
+    time_ = secondsFor(now_);
+    return time_;
+}
+
+void ReplaySource::checkpoint(const Record& reached) {
+    const Record& recorded = take(reached.kind, std::string("reached ") + recordName(reached.kind));
+    if (!(recorded == reached)) {
+        throw ReplayMismatch(line_, "the game differs from the recording at line " + std::to_string(line_) + " (" +
+                                        recordName(reached.kind) + ")");
+    }
 }
 
 void ReplaySource::end() {
@@ -87,10 +85,8 @@ void ReplaySource::end() {
     const std::size_t length = text.find('\n', next_) - next_;
     std::string problem;
     const auto record = parseRecord(text.substr(next_, length), problem);
-    if (!record || record->kind != RecordKind::End) {
-        throw ReplayMismatch(nextLine_, "the game ended where line " + std::to_string(nextLine_) + " holds " +
-                                            (record ? recordName(record->kind) : "a fault"));
-    }
+    throw ReplayMismatch(nextLine_, "the game ended where line " + std::to_string(nextLine_) + " holds " +
+                                        (record ? recordName(record->kind) : "a fault"));
 }
 
 }  // namespace dravenix::journal

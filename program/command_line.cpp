@@ -23,10 +23,13 @@ enum : int {
     kForceOption,
     kReplayOption,
     kSpeedOption,
+    kContinueOption,
 };
 
 // The fastest replay asked for by number; 0 asks for no waiting at all.
 constexpr double kFastestSpeed = 1000.0;
+// The slowest: below it a replay would seem to stand still.
+constexpr double kSlowestSpeed = 0.1;
 
 // A leading "+" reads the arguments in order and stops at the first one that
 // is not an option; a leading ":" reports a missing value apart from an
@@ -44,6 +47,7 @@ constexpr option kLongOptions[] = {
     {"force", no_argument, nullptr, kForceOption},
     {"replay", required_argument, nullptr, kReplayOption},
     {"speed", required_argument, nullptr, kSpeedOption},
+    {"continue", required_argument, nullptr, kContinueOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -99,6 +103,7 @@ std::optional<double> speedValue(std::string_view text) {
     if (!plain) return std::nullopt;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || value > kFastestSpeed) return std::nullopt;
+    if (value != 0.0 && value < kSlowestSpeed) return std::nullopt;
     return value;
 }
 
@@ -146,13 +151,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 break;
             case kRecordOption:
             case kReplayOption:
+            case kContinueOption:
                 if (*optarg == '\0') return usageError("option '" + fullName + "' needs a file name");
-                (option == kRecordOption ? line.recordFile : line.replayFile) = optarg;
+                (option == kRecordOption   ? line.recordFile
+                 : option == kReplayOption ? line.replayFile
+                                           : line.continueFile) = optarg;
                 break;
             case kForceOption: line.force = true; break;
             case kSpeedOption: {
                 const auto speed = speedValue(optarg);
-                if (!speed) return usageError("--speed needs a number from 0 to 1000, not '" + std::string(optarg) + "'");
+                if (!speed)
+                    return usageError("--speed needs 0 or a number from 0.1 to 1000, not '" + std::string(optarg) + "'");
                 line.speed = *speed;
                 speedGiven = true;
                 break;
@@ -184,6 +193,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (!line.replayFile.empty() && line.seed) return usageError("--replay and --seed cannot be used together");
     if (!line.replayFile.empty() && !line.recordFile.empty())
         return usageError("--replay and --record cannot be used together");
+    // A continued game goes on with the recording's own seed, into that file.
+    if (!line.continueFile.empty()) {
+        if (line.seed) return usageError("--continue and --seed cannot be used together");
+        if (!line.replayFile.empty()) return usageError("--continue and --replay cannot be used together");
+        if (!line.recordFile.empty()) return usageError("--continue and --record cannot be used together");
+    }
     if (line.force && line.recordFile.empty()) return usageError("--force goes only with --record");
     if (speedGiven && line.replayFile.empty()) return usageError("--speed goes only with --replay");
 
@@ -220,7 +235,9 @@ std::string usageText(bool windowBuilt) {
            "      --force          let --record write over an existing FILE\n"
            "      --replay FILE    show a recorded game again: Space pauses and resumes,\n"
            "                       Escape ends it\n"
-           "      --speed X        replay X times as fast (up to 1000; 0: no waiting)\n"
+           "      --speed X        replay X times as fast (0.1 to 1000; 0: no waiting)\n"
+           "      --continue FILE  go on with a recorded game that was cut off (a closed\n"
+           "                       terminal or window, a signal), recording into FILE\n"
            "\n" +
            choice +
            "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a wrong\n"

@@ -26,11 +26,14 @@ struct CommandLine {
     // the clock. --record FILE: the game is written to FILE as it goes (over
     // an existing file only with --force). --replay FILE: a recorded game is
     // shown again, --speed X times as fast (0: as fast as it can).
+    // --continue FILE: a recorded game cut off before its end goes on, and
+    // is recorded into FILE.
     std::optional<std::uint32_t> seed;
     std::string recordFile;
     bool force = false;
     std::string replayFile;
     double speed = 1.0;
+    std::string continueFile;
 };
 
 // Reads the arguments that follow the program name, left to right. Any wrong

@@ -1,84 +1,159 @@
 #include "program/game_session.h"
 
-#include <unistd.h>
-
 #include "campaign/program_flow.h"
 #include "catalogue/catalogue.h"
+#include "journal/continuing_front_end.h"
 #include "journal/game_version.h"
-#include "journal/journal_file.h"
 #include "journal/recording_front_end.h"
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
 
 namespace dravenix {
 
-void runGame(FrontEnd& frontEnd) {
+void runGame(FrontEnd& frontEnd, GameObserver* observer) {
     Console console(frontEnd);
     GameContext game(console, gameCatalogue());
+    game.observer = observer;
     runProgram(game);
     console.showNow();
 }
+
+namespace {
+
+void playUnseen(FrontEnd& frontEnd, GameObserver& observer) { runGame(frontEnd, &observer); }
+
+}  // namespace
 
 bool GameSession::prepare(const CommandLine& line, std::string& problem) {
     seed_ = line.seed;
     speed_ = line.speed;
     journal::Problem why;
-    if (!line.replayFile.empty()) {
-        replayFile_ = line.replayFile;
-        journal_ = journal::readJournalFile(replayFile_, journal::gameVersion(), why);
+    const std::string& readFile = !line.replayFile.empty() ? line.replayFile : line.continueFile;
+    if (!readFile.empty()) {
+        if (!line.continueFile.empty()) {
+            // Locked before it is read, so no other game changes it meanwhile.
+            file_ = journal::RecordingFile::continuing(readFile, why);
+            if (!file_) {
+                problem = journal::describeProblem(readFile, why);
+                return false;
+            }
+        }
+        journal_ = journal::readJournalFile(readFile, journal::gameVersion(), why);
+        if (journal_ && !line.continueFile.empty()) {
+            if (journal_->complete()) {
+                why = {0, "that game is over; replay it with --replay"};
+                journal_.reset();
+            } else if (journal_->resaved()) {
+                why = {0, "re-saved by an editor (a byte-order mark or Windows line ends); it replays, but only a "
+                          "file as the game wrote it goes on"};
+                journal_.reset();
+            }
+        }
         if (journal_) {
-            const journal::Rehearsal rehearsal = journal::rehearseReplay(*journal_, runGame);
+            const journal::Rehearsal rehearsal = journal::rehearseReplay(*journal_, playUnseen);
             if (rehearsal.problem) {
                 why = *rehearsal.problem;
                 journal_.reset();
             }
         }
-        if (!journal_) problem = journal::describeProblem(replayFile_, why);
-        return journal_.has_value();
+        if (!journal_) {
+            file_.reset();
+            problem = journal::describeProblem(readFile, why);
+            return false;
+        }
+        (line.replayFile.empty() ? continueFile_ : replayFile_) = readFile;
+        return true;
     }
     if (!line.recordFile.empty()) {
-        std::FILE* file = journal::createRecordingFile(line.recordFile, line.force, why);
-        if (file == nullptr) {
+        file_ = journal::RecordingFile::create(line.recordFile, line.force, why);
+        if (!file_) {
             problem = journal::describeProblem(line.recordFile, why);
             return false;
         }
         recordFile_ = line.recordFile;
-        writer_ = std::make_unique<journal::JournalWriter>(file, journal::gameVersion());
     }
     return true;
 }
 
 void GameSession::abandon() {
-    if (!writer_) return;
     writer_.reset();
-    ::unlink(recordFile_.c_str());
+    file_.reset();
+}
+
+std::string GameSession::title(bool paused) const {
+    if (replayFile_.empty()) return {};
+    return "Dravenix - replay of " + replayFile_ + (paused ? " (paused)" : "");
+}
+
+bool GameSession::startWriting(std::string& note) {
+    journal::Problem why;
+    const int fd = file_->commit(why);
+    if (fd < 0) {
+        note = journal::describeProblem(recordFile_.empty() ? continueFile_ : recordFile_, why);
+        return false;
+    }
+    if (continueFile_.empty()) {
+        writer_ = std::make_unique<journal::JournalWriter>(fd, journal::gameVersion());
+    } else {
+        writer_ = std::make_unique<journal::JournalWriter>(
+            fd, journal::JournalWriter::Continuing{journal_->wholeBytes(), journal_->lastMilliseconds()});
+    }
+    return true;
+}
+
+int GameSession::recordingStatus(std::string& note) const {
+    if (!writer_ || writer_->failure().empty()) return 0;
+    const std::string& file = recordFile_.empty() ? continueFile_ : recordFile_;
+    note = journal::describeProblem(
+        file, {0, "the recording could not be written (" + writer_->failure() + "); it holds the game up to its "
+                  "last whole record, and --continue goes on from there"});
+    return 1;
 }
 
 int GameSession::play(FrontEnd& frontEnd, std::string& note) {
-    if (journal_) return replay(frontEnd, note);
-    if (!seed_ && !writer_) {
-        runGame(frontEnd);
+    reachedClosingText_ = false;
+    if (!replayFile_.empty()) return replay(frontEnd, note);
+    if (!continueFile_.empty()) return continueGame(frontEnd, note);
+    if (!seed_ && !file_) {
+        runGame(frontEnd, nullptr);
+        reachedClosingText_ = true;
         return 0;
     }
+    if (file_ && !startWriting(note)) return 1;
     journal::RecordingFrontEnd recording(frontEnd, seed_, writer_.get());
-    runGame(recording);
-    recording.finish();
-    if (writer_ && !writer_->failure().empty()) {
-        note = journal::describeProblem(recordFile_, {0, "the recording could not be written: " + writer_->failure()});
+    runGame(recording, writer_ ? &recording : nullptr);
+    reachedClosingText_ = true;
+    return recordingStatus(note);
+}
+
+int GameSession::continueGame(FrontEnd& frontEnd, std::string& note) {
+    if (!startWriting(note)) return 1;
+    journal::ContinuingFrontEnd continuing(*journal_, frontEnd, *writer_);
+    try {
+        runGame(continuing, &continuing);
+    } catch (const journal::ReplayMismatch& mismatch) {
+        // The rehearsal played it through; only a game changed since then
+        // could get here.
+        note = journal::describeProblem(continueFile_, {mismatch.line, mismatch.what()});
         return 1;
     }
-    return 0;
+    reachedClosingText_ = true;
+    return recordingStatus(note);
 }
 
 int GameSession::replay(FrontEnd& frontEnd, std::string& note) {
     journal::ReplayFrontEnd replay(*journal_, &frontEnd, speed_);
+    if (pauseHook_) replay.setPauseHook(pauseHook_);
     try {
-        runGame(replay);
+        runGame(replay, &replay);
         replay.finish();
     } catch (const journal::ReplayStopped&) {
         return 0;
     } catch (const journal::ReplayRanOut& ranOut) {
-        note = journal::describeProblem(replayFile_, {ranOut.line, "the recording ends here, before the game did"});
+        note = journal::describeProblem(replayFile_, {ranOut.line, journal_->cutInsideLine()
+                                                                       ? "the recording ends here (its last line "
+                                                                         "was cut off), before the game did"
+                                                                       : "the recording ends here, before the game did"});
         return 0;
     } catch (const journal::ReplayMismatch& mismatch) {
         // The rehearsal already played it through; only a game that changed
@@ -86,6 +161,7 @@ int GameSession::replay(FrontEnd& frontEnd, std::string& note) {
         note = journal::describeProblem(replayFile_, {mismatch.line, mismatch.what()});
         return 1;
     }
+    reachedClosingText_ = true;
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "state/campaign_state.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
+#include "state/game_observer.h"
 #include "state/race_state.h"
 
 namespace dravenix {
@@ -17,6 +18,8 @@ struct GameContext {
     Enemies enemies{};
     TrackGrid grid{};
     MessageQueue messages{};
+    // Null unless the game is recorded or replayed.
+    GameObserver* observer = nullptr;
 
     GameContext(Console& console_, const Catalogue& catalogue_) : console(console_), catalogue(catalogue_) {}
 

@@ -13,6 +13,8 @@ namespace dravenix {
 inline constexpr int kTrackLength = 500;
 inline constexpr int kLaneCount = 5;
 inline constexpr int kEnemyRecords = 7;
+// A race lasts at most this many laps.
+inline constexpr int kRaceLaps = 3;
 
 struct RaceState {
     int scoreAtStart = 0;

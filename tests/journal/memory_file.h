@@ -1,34 +1,39 @@
 #pragma once
-// A FILE* that writes into memory, for the journal writer in tests.
+// A scratch file that vanishes at its end, for the journal writer in tests:
+// the writer gets a descriptor of its own, the test reads what reached it.
+
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 namespace dravenix::journal {
 
 class MemoryFile {
 public:
-    MemoryFile() : file_(::open_memstream(&data_, &size_)) {}
-    ~MemoryFile() {
-        if (file_ != nullptr) std::fclose(file_);
-        std::free(data_);
+    MemoryFile() : file_(std::tmpfile()) {
+        if (file_ == nullptr) throw std::runtime_error("no scratch file");
     }
+    ~MemoryFile() { std::fclose(file_); }
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;
 
-    // Hands the file over to the writer, which closes it.
-    std::FILE* take() {
-        std::FILE* file = file_;
-        file_ = nullptr;
-        return file;
+    // A descriptor for the writer, which closes it.
+    int take() { return ::dup(::fileno(file_)); }
+    // What has reached the file so far.
+    std::string text() const {
+        std::string text;
+        char buffer[65536];
+        for (off_t at = 0;;) {
+            const ssize_t count = ::pread(::fileno(file_), buffer, sizeof buffer, at);
+            if (count <= 0) return text;
+            text.append(buffer, static_cast<std::size_t>(count));
+            at += count;
+        }
     }
-    // What has reached the file so far: up to the last flush or the close.
-    std::string text() const { return data_ == nullptr ? std::string() : std::string(data_, size_); }
 
 private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
     std::FILE* file_;
 };
 
