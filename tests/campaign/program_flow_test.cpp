@@ -34,26 +34,30 @@ struct ScriptedPlayer {
     }
 };
 
-class RaceLoop : public ::testing::Test {
-protected:
+// A race on track 1 with one enemy left, the others wasted before; every
+// showing waits for space.
+struct LastEnemyRace {
     MemoryConsole console{5};
     GameContext game{console, gameCatalogue()};
     ScriptedPlayer player{console, {}, {}};
 
-    void SetUp() override {
+    LastEnemyRace() {
         console.setEmptyPollLimit(1000);
         console.setKeySource([this] { return player.next(); });
-        game.campaign.autoAdvance = 0;  // every showing waits for space
+        game.campaign.autoAdvance = 0;
         // The Tevo (weight 3: a slam takes 5) while car 1 carries other weapons.
         game.campaign.selectedCar = 3;
         game.campaign.gunsInstalled[1] = 3;
         game.campaign.missilesLoaded[1] = 3;
         setUpRace(game);
-        // One enemy left in the race, the others wasted before.
         for (int i = 2; i <= game.race.enemyCount; ++i) game.enemies[i].alive = 0;
         game.race.enemiesLeft = 1;
     }
+    LastEnemyRace(const LastEnemyRace&) = delete;
+    LastEnemyRace& operator=(const LastEnemyRace&) = delete;
 };
+
+class RaceLoop : public ::testing::Test, protected LastEnemyRace {};
 
 TEST_F(RaceLoop, MissileKillEndsTheRaceOnlyAfterItsMessagesWereShown) {
     game.playerMissiles() = 1;
@@ -69,58 +73,52 @@ TEST_F(RaceLoop, MissileKillEndsTheRaceOnlyAfterItsMessagesWereShown) {
     EXPECT_EQ(game.campaign.currentTrack, 2);
 }
 
-TEST_F(RaceLoop, SlamKillShowsItsMessageBeforeTheRaceCompletes) {
-    EnemyCar& last = game.enemies[1];
-    last.position = 0;
-    last.lane = 3;
-    last.armour = 5;
-    last.laneDrift = 1;  // already weaving upward: it crosses into the player's old lane
-    player.keys = {"2", " ", "\x08"};
-    EXPECT_EQ(runRace(game), RaceEndResult::NextRace);
-    ASSERT_EQ(player.rowsSeen.size(), 3u);
-    EXPECT_NE(player.rowsSeen[1].find("| Enemy Vehicle Wasted!"), std::string::npos) << player.rowsSeen[1];
-    EXPECT_EQ(player.rowsSeen[1].rfind("RACE COMPLETE!", 0), std::string::npos);
-    EXPECT_EQ(player.rowsSeen[2].rfind("RACE COMPLETE!", 0), 0u) << player.rowsSeen[2];
-}
+// The last enemy slammed to death from the side: the slam's message is shown
+// first and the race is complete only on the next screen, also when the same
+// sub-step ends the race another way (the last lap, fatal spikes).
+TEST(RaceLoopSlams, LastSlamKillShowsItsMessageThenCompletesTheRace) {
+    struct Row {
+        const char* name;
+        int lap;
+        int position;  // of the player and the enemy, side by side
+        int armour;    // the player's; 0 takes the car's full armour
+        bool spikesAhead;
+        int lapAfter;
+        int armourAfter;  // -1: the car's full armour
+    };
+    const Row rows[] = {
+        {"in the middle of the race", 1, 0, 0, false, 1, -1},
+        {"on the last crossing of the start line", 3, 499, 0, false, 4, -1},
+        {"onto fatal spikes", 1, 100, 1, true, 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LastEnemyRace rig;
+        GameContext& game = rig.game;
+        game.grid.clear();
+        const int fullArmour = game.playerCar().armour;
+        game.race.lap = row.lap;
+        game.race.position = row.position;
+        if (row.armour > 0) game.race.armour = row.armour;
+        if (row.spikesAhead) game.grid.at(row.position + 1, 3) = code(SymbolKind::Spikes);
+        EnemyCar& last = game.enemies[1];
+        last.position = row.position;
+        last.lane = 3;
+        last.armour = 5;
+        last.laneDrift = 1;  // already weaving upward: it crosses into the player's old lane
+        rig.player.keys = {"2", " ", "\x08"};
 
-// The last enemy slammed to death in a pass whose sub-step also ends the
-// race another way: the slam's message is shown, then the race is complete.
-TEST_F(RaceLoop, SlamKillOnTheLastCrossingOfTheStartLineCompletesTheRace) {
-    game.grid.clear();
-    game.race.lap = 3;
-    game.race.position = 499;
-    EnemyCar& last = game.enemies[1];
-    last.position = 499;
-    last.lane = 3;
-    last.armour = 5;
-    last.laneDrift = 1;
-    player.keys = {"2", " ", "\x08"};
-    EXPECT_EQ(runRace(game), RaceEndResult::NextRace);
-    ASSERT_EQ(player.rowsSeen.size(), 3u);
-    EXPECT_NE(player.rowsSeen[1].find("| Enemy Vehicle Wasted!"), std::string::npos) << player.rowsSeen[1];
-    EXPECT_EQ(player.rowsSeen[2].rfind("RACE COMPLETE!", 0), 0u) << player.rowsSeen[2];
-    EXPECT_EQ(game.race.lap, 4);
-    EXPECT_EQ(game.campaign.currentTrack, 2);
-    EXPECT_EQ(game.campaign.carsUnlocked, 4);
-}
-
-TEST_F(RaceLoop, SlamKillAndFatalSpikesInOnePassCompleteTheRace) {
-    game.grid.clear();
-    game.race.armour = 1;
-    game.race.position = 100;
-    game.grid.at(101, 3) = code(SymbolKind::Spikes);
-    EnemyCar& last = game.enemies[1];
-    last.position = 100;
-    last.lane = 3;
-    last.armour = 5;
-    last.laneDrift = 1;
-    player.keys = {"2", " ", "\x08"};
-    EXPECT_EQ(runRace(game), RaceEndResult::NextRace);
-    ASSERT_EQ(player.rowsSeen.size(), 3u);
-    EXPECT_NE(player.rowsSeen[1].find("| Enemy Vehicle Wasted!"), std::string::npos) << player.rowsSeen[1];
-    EXPECT_EQ(player.rowsSeen[2].rfind("RACE COMPLETE!", 0), 0u) << player.rowsSeen[2];
-    EXPECT_EQ(game.race.armour, 0);
-    EXPECT_EQ(game.campaign.currentTrack, 2);
+        EXPECT_EQ(runRace(game), RaceEndResult::NextRace);
+        const std::vector<std::string>& seen = rig.player.rowsSeen;
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_NE(seen[1].find("| Enemy Vehicle Wasted!"), std::string::npos) << seen[1];
+        EXPECT_EQ(seen[1].rfind("RACE COMPLETE!", 0), std::string::npos) << seen[1];
+        EXPECT_EQ(seen[2].rfind("RACE COMPLETE!", 0), 0u) << seen[2];
+        EXPECT_EQ(game.race.lap, row.lapAfter);
+        EXPECT_EQ(game.race.armour, row.armourAfter < 0 ? fullArmour : row.armourAfter);
+        EXPECT_EQ(game.campaign.currentTrack, 2);
+        EXPECT_EQ(game.campaign.carsUnlocked, 4);
+    }
 }
 
 TEST(ProgramFlow, SeedsTheGeneratorOnceBeforeAnyDraw) {

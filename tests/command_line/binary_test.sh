@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the built game with each kind of argument: --help and --version need no
 # terminal, a wrong argument gets one line on standard error and status 2
-# without a byte sent to the terminal.
+# without a byte sent to the terminal; without a terminal, an empty DISPLAY or
+# WAYLAND_DISPLAY is no display.
 # Usage: binary_test.sh BINARY VERSION WINDOW_BUILT(0|1)
 set -uo pipefail
 binary=$1 version=$2 window_built=$3
@@ -95,6 +96,38 @@ PYTHON
   [ "$(wc -l <"$scratch/err")" = 1 ] && grep -q "^dravenix: .*standard output" "$scratch/err" ||
     fail "$option to a closed pipe: standard error is '$(cat "$scratch/err")'"
 done
+
+# Without a terminal the game looks for a display: an empty DISPLAY or
+# WAYLAND_DISPLAY is none, so it stays with the terminal (and says it has
+# none); WAYLAND_DISPLAY alone is one, so it tries the window, Wayland
+# included. Each row: the environment, then after | the pattern of the line
+# standard error must hold.
+if [ "$window_built" = 1 ]; then
+  wayland_window="dravenix: no window can be opened (*wayland*"
+else
+  wayland_window="dravenix: this build has no window front end"
+fi
+no_terminal="dravenix: standard input is not a terminal"
+mkdir -m 700 "$scratch/runtime"  # for Wayland's client library, which wants one
+display_rows=(
+  "|$no_terminal"
+  "DISPLAY=|$no_terminal"
+  "WAYLAND_DISPLAY=|$no_terminal"
+  "DISPLAY= WAYLAND_DISPLAY=|$no_terminal"
+  "WAYLAND_DISPLAY=dravenix-test-no-such-socket|$wayland_window"
+)
+for row in "${display_rows[@]}"; do
+  read -r -a settings <<<"${row%%|*}"
+  expected=${row#*|}
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$scratch/runtime" "${settings[@]}" "$binary" \
+    </dev/null >"$scratch/out" 2>"$scratch/err"
+  status=$?
+  [ "$status" = 1 ] || fail "${settings[*]:-no display}: status $status"
+  # shellcheck disable=SC2053 # the expected line is a pattern
+  [[ $(cat "$scratch/err") == $expected ]] || fail "${settings[*]:-no display}: standard error is '$(cat "$scratch/err")'"
+  [ ! -s "$scratch/out" ] || fail "${settings[*]:-no display}: standard output is '$(cat "$scratch/out")'"
+done
+
 
 [ "$failures" = 0 ] && echo "all command line checks passed"
 [ "$failures" = 0 ]

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,37 @@ TEST(RandomSeed, TwoStartUpsAtDifferentTimesSeedDifferently) {
         secondDraws.push_back(second.unit());
     }
     EXPECT_NE(firstDraws, secondDraws);
+}
+
+std::uint64_t nanosecondsNow() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+}
+
+// Without --seed every game starts from the clock as it reads at start-up, so
+// no two games are the same game.
+TEST(RandomSeed, TimeOfDaySeedIsTheClockReadingOfNow) {
+    // The low half wraps every 4.3 seconds; a reading that straddles the wrap
+    // is taken again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::uint32_t before = seedFromClock(nanosecondsNow());
+        const std::uint32_t seed = seedFromTimeOfDay();
+        const std::uint32_t after = seedFromClock(nanosecondsNow());
+        if (after < before) continue;
+        EXPECT_GE(seed, before);
+        EXPECT_LE(seed, after);
+        return;
+    }
+    FAIL() << "the clock wrapped its low half three times in a row";
+}
+
+TEST(RandomSeed, StartUpsAMicrosecondApartGetDifferentSeeds) {
+    const std::uint32_t first = seedFromTimeOfDay();
+    const std::uint64_t start = nanosecondsNow();
+    while (nanosecondsNow() < start + 1000) {
+    }
+    EXPECT_NE(seedFromTimeOfDay(), first);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 # Runs the built game with replay and recording files that will not do: each
 # gets one line on standard error naming the file (and the line), status 1,
 # and not a byte sent to the terminal; nothing waits on a pipe or a device.
+# Then plays it briefly with --seed alone and with a recording that cannot be
+# written.
 # Usage: binary_test.sh BINARY
 set -uo pipefail
-binary=$1
+binary=$(realpath "$1")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -59,6 +61,58 @@ for row in "${rows[@]}"; do
   rm -f "$scratch/status"
 done
 [ "$(cat "$scratch/kept.rec")" = precious ] || fail "the kept file was changed"
+
+# A folder the game may not write in refuses the recording the same way (as
+# root every folder is writable, so only another user can see this).
+if [ "$(id -u)" != 0 ]; then
+  mkdir "$scratch/locked" && chmod 555 "$scratch/locked"
+  "$binary" --record "$scratch/locked/game.rec" </dev/null >"$scratch/out" 2>"$scratch/err"
+  status=$?
+  [ "$status" = 1 ] || fail "--record in a locked folder: status $status"
+  [ "$(cat "$scratch/err")" = "dravenix: $scratch/locked/game.rec: cannot create it: Permission denied" ] ||
+    fail "--record in a locked folder: standard error is '$(cat "$scratch/err")'"
+  [ -z "$(ls -A "$scratch/locked")" ] || fail "--record in a locked folder left a file"
+fi
+
+# play DIR ARGS...: the game in an 80x25 pseudo-terminal, started in DIR;
+# it gets a key for the title, then Escape at car selection, which ends it
+# with closing text 3. Standard error goes to the same terminal, so that the
+# order of what the game shows there can be seen. Sets status and terminal.
+play() {
+  local dir=$1
+  shift
+  { sleep 1; printf x; sleep 1; printf '\033'; sleep 1; } |
+    TERM=xterm timeout 20 script -qec "stty rows 25 cols 80; cd $(printf '%q' "$dir") && $(printf '%q ' "$binary" "$@"); echo \$? >$scratch/status" \
+      /dev/null >"$scratch/terminal"
+  status=$(cat "$scratch/status" 2>/dev/null || echo "none (it hung)")
+  rm -f "$scratch/status"
+  # The bytes after the terminal was handed back (it leaves the alternate screen).
+  # Control sequences are taken out; the text is left.
+  terminal=$(sed -n 's/.*\x1b\[?1049l//p; T; :rest; n; p; b rest' "$scratch/terminal" | tr -d '\r' |
+    sed 's/\x1b\[[0-9;?]*[A-Za-z]//g; s/\x1b[=>]//g')
+}
+closing="Look at that loser crawl to die... I'm sorry people, but that's the end of
+the show. Tune in next time to Dravenix when we'll have a REAL Enforcer we can
+be proud of!"
+
+# --seed alone: the game plays from that seed and ends as usual, writing no file.
+mkdir "$scratch/seed-alone"
+play "$scratch/seed-alone" --seed 42
+[ "$status" = 0 ] || fail "--seed 42: status $status"
+[[ $terminal == *"$closing"* ]] || fail "--seed 42: no closing text after the game: '$terminal'"
+[[ $terminal != *dravenix:* ]] || fail "--seed 42: a note on standard error: '$terminal'"
+[ -z "$(ls -A "$scratch/seed-alone")" ] || fail "--seed 42 wrote $(ls -A "$scratch/seed-alone")"
+
+# A recording that cannot be written (a full disk): the game still plays to
+# its end; the closing text is left on the terminal first, then one line on
+# standard error says the recording failed, and the status is 1.
+if [ -w /dev/full ]; then
+  play "$scratch" --seed 42 --record /dev/full --force
+  note="dravenix: /dev/full: the recording could not be written: No space left on device"
+  [ "$status" = 1 ] || fail "--record /dev/full: status $status"
+  [ "$terminal" = "$closing"$'\n\n'"$note" ] || [ "$terminal" = "$closing"$'\n'"$note" ] ||
+    fail "--record /dev/full: after the game the terminal shows '$terminal'"
+fi
 
 [ "$failures" = 0 ] && echo "all replay and recording file checks passed"
 [ "$failures" = 0 ]

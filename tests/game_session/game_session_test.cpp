@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,40 @@ TEST_F(GameSessionFiles, ForceWritesOverAFileAndAnAbandonedRecordingLeavesNone) 
     EXPECT_TRUE(std::filesystem::exists(path("new.rec")));
     session.abandon();
     EXPECT_FALSE(std::filesystem::exists(path("new.rec")));
+}
+
+// --seed without --record: the game of that seed, whatever front end it is
+// shown on (each in-memory front end has a generator of its own).
+TEST(GameSessionSeed, ASeedAlonePlaysTheGameOfThatSeed) {
+    // The track of the first race as its first command prompt shows it.
+    const auto firstTrack = [](std::optional<std::uint32_t> seed, unsigned frontEndSeed) {
+        CommandLine line;
+        line.seed = seed;
+        GameSession session;
+        std::string problem;
+        EXPECT_TRUE(session.prepare(line, problem)) << problem;
+        MemoryConsole frontEnd(frontEndSeed);
+        std::vector<std::string> track;
+        int keys = 0;
+        // Past the title into the first race, out at its first prompt.
+        frontEnd.setKeySource([&] {
+            ++keys;
+            if (keys == 1) return std::string("x");
+            if (keys == 2) return std::string("0");
+            for (int row = 2; row <= 17; ++row) track.push_back(frontEnd.rowText(row));
+            return std::string("\x1b");
+        });
+        std::string note;
+        EXPECT_EQ(session.play(frontEnd, note), 0);
+        EXPECT_EQ(note, "");
+        EXPECT_EQ(keys, 3);
+        return track;
+    };
+    const std::vector<std::string> seeded = firstTrack(4'000'000'007u, 1);
+    ASSERT_EQ(seeded.size(), 16u);
+    EXPECT_EQ(firstTrack(4'000'000'007u, 2), seeded);
+    EXPECT_NE(firstTrack(4'000'000'006u, 1), seeded);
+    EXPECT_NE(firstTrack(std::nullopt, 1), seeded);
 }
 
 }  // namespace

@@ -37,12 +37,25 @@ fi
 # The version reaches the manual page and the metadata from the build.
 grep -q "^\.TH DRAVENIX 6 .* \"Dravenix $version\"" "$manual" || fail "dravenix.6: .TH lacks version $version"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo: no release $version"
-# Every option --help lists is in the manual page.
-window_options=()
-[ "$window_built" = 1 ] && window_options=(window font)
-for option in help version terminal "${window_options[@]}"; do
-  grep -q -- "\\\\-\\\\-$option" "$manual" || fail "dravenix.6 does not describe --$option"
-done
+# Every option --help lists has its own entry in the manual page's OPTIONS,
+# with the same short form and argument ("-h, --help", "--font file"), and
+# the manual describes no option that --help leaves out.
+if [ -x "$binary" ]; then
+  help_text=$("$binary" --help </dev/null)
+  # Each option line of --help, its argument in the manual's lower case.
+  help_options=$(sed -nE 's/^ +((-[A-Za-z], )?--[a-z-]+)( ([A-Z]+))?( {2,}.*)?$/\1 \L\4/p' <<<"$help_text" | sed 's/ $//')
+  # The tag line after each .TP, its arguments joined as groff joins them.
+  manual_options=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$manual" | awk 'tagged { print; tagged = 0 } /^\.TP/ { tagged = 1 }' |
+    sed -E 's/^\.[BIR]+ //' | while IFS= read -r tag; do printf '%s' "$tag" | xargs printf '%s'; echo; done)
+  [ -n "$help_options" ] && [ "$(wc -l <<<"$help_options")" = "$(grep -cE '^ +-' <<<"$help_text")" ] ||
+    fail "not every option line of --help was read: '$help_options'"
+  while IFS= read -r option; do
+    grep -qxF -- "$option" <<<"$manual_options" || fail "dravenix.6 OPTIONS has no entry '$option' (it has: ${manual_options//$'\n'/; })"
+  done <<<"$help_options"
+  while IFS= read -r option; do
+    grep -qxF -- "$option" <<<"$help_options" || fail "dravenix.6 describes '$option', which --help does not list"
+  done <<<"$manual_options"
+fi
 
 checked=()
 if have groff; then

@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/program_flow.h"
@@ -26,6 +29,7 @@
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
+#include "tests/campaign/autoplay/seed_sweep.h"
 #include "tests/journal/memory_file.h"
 
 namespace dravenix::journal {
@@ -101,13 +105,18 @@ int run(int argc, char** argv) {
             seeds = static_cast<unsigned>(std::max(1L, std::atol(argv[i])));
         }
     }
-    std::vector<Recording> recordings;
+    std::vector<Recording> recordings(seeds);
+    const std::function<Recording(std::uint32_t)> play = record;
+    const std::function<bool(std::uint32_t, Recording&&)> keep = [&](std::uint32_t seed, Recording&& recording) {
+        recordings[seed - 1] = std::move(recording);
+        return true;
+    };
+    autoplay::sweepSeeds(1, seeds, autoplay::usableProcessors(6), play, keep);
     long bytes = 0;
     long lines = 0;
-    for (unsigned seed = 1; seed <= seeds; ++seed) {
-        recordings.push_back(record(seed));
-        bytes += static_cast<long>(recordings.back().text.size());
-        lines += std::count(recordings.back().text.begin(), recordings.back().text.end(), '\n');
+    for (const Recording& recording : recordings) {
+        bytes += static_cast<long>(recording.text.size());
+        lines += std::count(recording.text.begin(), recording.text.end(), '\n');
     }
     const auto longest = std::max_element(recordings.begin(), recordings.end(), [](const auto& a, const auto& b) {
         return a.text.size() < b.text.size();

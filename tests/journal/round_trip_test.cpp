@@ -9,14 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "campaign/program_flow.h"
@@ -28,6 +28,7 @@
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
+#include "tests/campaign/autoplay/seed_sweep.h"
 #include "tests/journal/memory_file.h"
 
 namespace dravenix::journal {
@@ -277,16 +278,13 @@ TEST(JournalRoundTrip, RecordedCampaignsReplayScreenForScreen) {
     const long count = single != nullptr ? 1 : countText != nullptr ? std::max(1L, std::atol(countText)) : kSeeds;
 
     std::vector<std::vector<std::string>> failures(static_cast<std::size_t>(count));
-    std::atomic<long> next{0};
-    const auto work = [&] {
-        for (long n = next++; n < count; n = next++)
-            failures[static_cast<std::size_t>(n)] = checkSeed(first + static_cast<unsigned>(n));
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
+    const std::function<std::vector<std::string>(std::uint32_t)> check = checkSeed;
+    const std::function<bool(std::uint32_t, std::vector<std::string>&&)> keep =
+        [&](std::uint32_t seed, std::vector<std::string>&& found) {
+            failures[seed - first] = std::move(found);
+            return true;
+        };
+    autoplay::sweepSeeds(first, count, autoplay::usableProcessors(6), check, keep);
 
     for (long n = 0; n < count; ++n) {
         const unsigned seed = first + static_cast<unsigned>(n);

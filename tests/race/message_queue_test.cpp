@@ -83,15 +83,22 @@ TEST_F(ShowMessages, WaitsForeverWithoutTheSpaceBar) {
 }
 
 TEST_F(ShowMessages, AutomaticShowingGoesOnAfterATenthOfASecond) {
-    console.advanceClock(7.3);  // not a round start, so the wait cannot rely on one
-    post(2, 0);
-    console.typeKeys(" ");
-    showMessages(game);
-    EXPECT_GE(console.clockSeconds(), 7.3 + 0.1);
-    EXPECT_LT(console.clockSeconds(), 7.3 + 0.2);
-    EXPECT_EQ(console.pollCount(), 0);
-    EXPECT_TRUE(console.keysPending());
-    EXPECT_EQ(console.rowText(23), padded("Message number 2"));
+    // Starts that are not round, so the wait cannot rely on one; the last is a
+    // day's worth of seconds, where a double's fractions are coarser.
+    for (const double start : {7.3, 0.05, 86'399.97}) {
+        SCOPED_TRACE(start);
+        MemoryConsole clocked;
+        GameContext paused{clocked, gameCatalogue()};
+        clocked.advanceClock(start);
+        for (int i = 1; i <= 2; ++i) postMessage(paused.messages, "Message number " + std::to_string(i), 0);
+        clocked.typeKeys(" ");
+        showMessages(paused);
+        // The pause is a tenth of a second: neither shorter nor longer.
+        EXPECT_NEAR(clocked.clockSeconds() - start, 0.1, 1e-6);
+        EXPECT_EQ(clocked.pollCount(), 0);
+        EXPECT_TRUE(clocked.keysPending());
+        EXPECT_EQ(clocked.rowText(23), padded("Message number 2"));
+    }
 }
 
 TEST_F(ShowMessages, AfterAShowingTheQueueStartsOver) {

@@ -367,5 +367,26 @@ TEST(TurnMovement, SymbolActsAfterTheEnemiesHaveMadeTheirStep) {
     EXPECT_EQ(rig.messages(), (std::vector<std::string>{"Lane Switched!", kMoving}));
 }
 
+// Crossing the start line counts one lap, however fast: from the slowest
+// command through the top command speed to a boosted top speed.
+TEST(TurnMovement, CrossingTheStartLineCountsOneLapAtEverySpeed) {
+    struct Row {
+        int speed;
+        int from;
+        int lapBefore;
+    };
+    const Row rows[] = {{1, 499, 1}, {2, 498, 2}, {7, 495, 1}, {8, 493, 2}, {8, 499, 3}, {9, 492, 1}, {12, 490, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("speed " + std::to_string(row.speed) + " from " + std::to_string(row.from));
+        RaceRig rig;
+        rig.game.race.speed = row.speed;
+        rig.game.race.position = row.from;
+        rig.game.race.lap = row.lapBefore;
+        playTurn(rig, 1);
+        EXPECT_EQ(rig.game.race.position, (row.from + row.speed) % 500);
+        EXPECT_EQ(rig.game.race.lap, row.lapBefore + 1);
+    }
+}
+
 }  // namespace
 }  // namespace dravenix

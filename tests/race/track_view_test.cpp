@@ -99,6 +99,26 @@ TEST_F(TrackView, NearTheEndOfTheLap) {
     });
 }
 
+// Each of the 13 positions in view has its symbol under its own column
+// of dashes, the last one (nine ahead of the player) included.
+TEST_F(TrackView, EverySymbolInViewStandsInItsOwnColumn) {
+    for (int column = 0; column < 13; ++column) {
+        SCOPED_TRACE("window column " + std::to_string(column));
+        console.setColour(7, 0);
+        console.clearScreen();
+        grid.at(97 + column, 0) = code(SymbolKind::EnergyDown);
+        draw(100);
+        grid.at(97 + column, 0) = 0;
+        std::string top(80, ' ');
+        std::string bottom(80, ' ');
+        top.replace(static_cast<std::size_t>(6 * column + 2), 3, "///");
+        bottom.replace(static_cast<std::size_t>(6 * column + 2), 3, "\\\\\\");
+        EXPECT_EQ(console.rowText(3), top);
+        EXPECT_EQ(console.rowText(4), bottom);
+        EXPECT_EQ(console.screen().cell(3, 6 * column + 3).foreground, 6);
+    }
+}
+
 TEST_F(TrackView, EnemiesShowOnlyInsideTheWindow) {
     struct Case {
         const char* name;

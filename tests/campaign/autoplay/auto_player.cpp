@@ -75,6 +75,7 @@ void Coverage::add(const Coverage& other) {
     messagePages += other.messagePages;
     crowdedShowings += other.crowdedShowings;
     ambushes += other.ambushes;
+    unofferedWeaponKeys += other.unofferedWeaponKeys;
 }
 
 AutoPlayer::AutoPlayer(const Console& console, GameContext& game, unsigned seed, Coverage& coverage)
@@ -112,6 +113,7 @@ std::string AutoPlayer::junkKey() {
 
 std::string AutoPlayer::nextKey() {
     checkInvariants();
+    checkUnofferedKeyIgnored();
     switch (screenShown()) {
         case Screen::Title: {
             static const std::array<const char*, 6> any{"0", "\x1b", " ", "\x08", "\x1b[A", "t"};
@@ -182,6 +184,17 @@ std::string AutoPlayer::commandKey() {
     if (chance(0.04)) return junkKey();  // junk never quits: Escape alone does
     const bool missileOffered = contains(row(24), "Fire Missile = [M]");
     const bool gunsOffered = contains(row(22), "Fire Guns = [G]");
+    // Now and then a weapon key the panel does not offer (no target, no
+    // energy or guns, no missile, or a shot already fired this turn): the
+    // game must wait on for another key as if it had not been typed.
+    if ((!gunsOffered || !missileOffered) && chance(0.03)) {
+        const bool guns = !gunsOffered && (missileOffered || chance(0.5));
+        unofferedKey_ = guns ? (chance(0.5) ? "g" : "G") : (chance(0.5) ? "m" : "M");
+        unofferedClears_ = console_.screen().clears();
+        unofferedPanel_ = row(22) + "\n" + row(23) + "\n" + row(24);
+        ++coverage_.unofferedWeaponKeys;
+        return unofferedKey_;
+    }
     if (missileOffered && (game_.race.hitChance < 40 || chance(0.3))) return chance(0.5) ? "m" : "M";
     if (gunsOffered && game_.race.hitChance >= 20 && chance(0.97)) return chance(0.5) ? "g" : "G";
     if (chance(0.03)) return std::to_string(std::uniform_int_distribution<int>(1, 9)(rng_));
@@ -229,6 +242,15 @@ void AutoPlayer::checkKillsShown(const char* where) {
     if (killsShown_ + unseen != wasted)
         violate(std::string(where) + ": " + std::to_string(wasted) + " enemies wasted in the race but " +
                 std::to_string(killsShown_) + " kill messages shown and " + std::to_string(unseen) + " queued");
+}
+
+// An ignored key leaves the command prompt as it was; a key that was taken
+// ends the pass, and the next pass draws the screen anew.
+void AutoPlayer::checkUnofferedKeyIgnored() {
+    if (unofferedKey_.empty()) return;
+    if (console_.screen().clears() != unofferedClears_ || screenShown() != Screen::CommandPrompt)
+        violate("'" + unofferedKey_ + "' was taken though the panel did not offer it:\n" + unofferedPanel_);
+    unofferedKey_.clear();
 }
 
 // One line per command prompt, for replaying a seed by eye.

@@ -33,6 +33,7 @@ struct Coverage {
     long messagePages = 0;
     long crowdedShowings = 0;  // showings of more than four messages
     long ambushes = 0;
+    long unofferedWeaponKeys = 0;  // G or M typed while the panel did not offer it
 
     void add(const Coverage& other);
 };
@@ -78,6 +79,7 @@ private:
     std::string chooseMove();
     void arrangeAmbush(const std::string& move);
     void checkKillsShown(const char* where);
+    void checkUnofferedKeyIgnored();
     void traceCommandPrompt() const;
     bool chance(double p);
 
@@ -105,6 +107,9 @@ private:
     long killsShown_ = 0;  // this race's kill messages seen on the screen
     long racePrompts_ = 0;
     long ambushFrom_ = -1;  // command prompt of the race from which an ambush is tried
+    std::string unofferedKey_;  // a weapon key just typed that the panel did not offer
+    long unofferedClears_ = -1;  // the screen's clears when it was typed
+    std::string unofferedPanel_;  // the command panel it was typed at
 };
 
 }  // namespace dravenix::autoplay

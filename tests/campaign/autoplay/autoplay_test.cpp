@@ -2,28 +2,35 @@
 // title to a closing text, with the invariants checked after every pass.
 // A failure names the seed; DRAVENIX_AUTOPLAY_SEED=<seed> replays that one
 // (add DRAVENIX_AUTOPLAY_TRACE=1 to see the race state at every command prompt).
-// Longer soaks: DRAVENIX_AUTOPLAY_CAMPAIGNS=<count> from
-// DRAVENIX_AUTOPLAY_FIRST_SEED=<seed> (1 by default, so separate runs can cover
-// separate seeds) on DRAVENIX_AUTOPLAY_THREADS=<count> threads (by default the
-// CPUs this process may run on, at most 8).
+// By default 1,000 campaigns from seed 1, which must between them reach every
+// outcome. Longer or moved soaks: DRAVENIX_AUTOPLAY_RACES=<count> plays
+// campaigns until that many races have been run, or
+// DRAVENIX_AUTOPLAY_CAMPAIGNS=<count> that many campaigns, from
+// DRAVENIX_AUTOPLAY_FIRST_SEED=<seed> (1 by default, so separate runs can
+// cover separate seeds), on DRAVENIX_AUTOPLAY_THREADS=<count> threads (by
+// default the CPUs this process may run on, at most 8). Those fail only on a
+// broken invariant; a setting that is not a whole number in its range is
+// refused.
 
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <random>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "campaign/closing_text.h"
 #include "campaign/program_flow.h"
 #include "catalogue/catalogue.h"
 #include "tests/campaign/autoplay/auto_player.h"
+#include "tests/campaign/autoplay/seed_sweep.h"
 
 namespace dravenix::autoplay {
 namespace {
@@ -95,66 +102,126 @@ CampaignResult playCampaign(unsigned seed) {
     return result;
 }
 
-// A positive number from the environment, or the fallback.
-long settingOr(const char* name, long fallback) {
-    const char* text = std::getenv(name);
-    return text != nullptr ? std::max(1L, std::atol(text)) : fallback;
+// How many campaigns a run plays, from which seed, on how many threads.
+struct SoakPlan {
+    std::uint32_t firstSeed = 1;
+    long long campaigns = 1000;  // at most this many ...
+    long long races = 0;         // ... or, when above 0, until this many races
+    long threads = 1;
+    bool defaultRun = true;      // the 1,000 from seed 1 that must reach every outcome
+};
+
+// The plan the environment asks for; a setting that will not do fills `problem`.
+std::optional<SoakPlan> soakPlan(std::string& problem) {
+    constexpr long long kLastSeed = std::numeric_limits<std::uint32_t>::max();
+    constexpr long long kMany = 1'000'000'000'000LL;
+    const char* single = std::getenv("DRAVENIX_AUTOPLAY_SEED");
+    const char* first = std::getenv("DRAVENIX_AUTOPLAY_FIRST_SEED");
+    const char* campaigns = std::getenv("DRAVENIX_AUTOPLAY_CAMPAIGNS");
+    const char* races = std::getenv("DRAVENIX_AUTOPLAY_RACES");
+    const char* threads = std::getenv("DRAVENIX_AUTOPLAY_THREADS");
+    SoakPlan plan;
+    if (single != nullptr && (first != nullptr || campaigns != nullptr || races != nullptr)) {
+        problem = "DRAVENIX_AUTOPLAY_SEED plays one seed alone: leave out FIRST_SEED, CAMPAIGNS and RACES";
+        return std::nullopt;
+    }
+    if (campaigns != nullptr && races != nullptr) {
+        problem = "DRAVENIX_AUTOPLAY_CAMPAIGNS and DRAVENIX_AUTOPLAY_RACES count the same run: give one";
+        return std::nullopt;
+    }
+    const auto seed = single != nullptr ? wholeSetting("DRAVENIX_AUTOPLAY_SEED", single, 0, 0, kLastSeed, problem)
+                                        : wholeSetting("DRAVENIX_AUTOPLAY_FIRST_SEED", first, 1, 0, kLastSeed, problem);
+    if (!seed) return std::nullopt;
+    plan.firstSeed = static_cast<std::uint32_t>(*seed);
+    const long long seedsLeft = kLastSeed - *seed + 1;
+    if (single != nullptr) {
+        plan.campaigns = 1;
+    } else if (races != nullptr) {
+        const auto count = wholeSetting("DRAVENIX_AUTOPLAY_RACES", races, 0, 1, kMany, problem);
+        if (!count) return std::nullopt;
+        plan.races = *count;
+        plan.campaigns = seedsLeft;
+    } else {
+        const auto count = wholeSetting("DRAVENIX_AUTOPLAY_CAMPAIGNS", campaigns, 1000, 1, seedsLeft, problem);
+        if (!count) return std::nullopt;
+        plan.campaigns = *count;
+    }
+    const auto threadCount = wholeSetting("DRAVENIX_AUTOPLAY_THREADS", threads, usableProcessors(8), 1, 256, problem);
+    if (!threadCount) return std::nullopt;
+    plan.threads = static_cast<long>(*threadCount);
+    plan.defaultRun = single == nullptr && plan.firstSeed == 1 && plan.campaigns == 1000 && plan.races == 0;
+    return plan;
 }
 
-// The CPUs this process may use (taskset narrows them), at most 8.
-long defaultThreads() {
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    const long usable = sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-    return std::clamp(usable, 1L, 8L);
+TEST(SoakSettings, WholeNumbersInRangeOnlyAndTheRestRefusedByName) {
+    struct Row {
+        const char* text;
+        std::optional<long long> expected;
+    };
+    const Row rows[] = {
+        {nullptr, 7},       {"0", 0},         {"1", 1},        {"4294967295", 4294967295LL},
+        {"007", 7},         {"1e6", {}},      {"", {}},        {" 12", {}},
+        {"12 ", {}},        {"-3", {}},       {"+3", {}},      {"4294967296", {}},
+        {"0x10", {}},       {"2.5", {}},      {"99999999999999999999999", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text == nullptr ? "not set" : row.text);
+        std::string problem;
+        EXPECT_EQ(wholeSetting("DRAVENIX_AUTOPLAY_FIRST_SEED", row.text, 7, 0, 4294967295LL, problem), row.expected);
+        if (row.expected) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_EQ(problem, "DRAVENIX_AUTOPLAY_FIRST_SEED='" + std::string(row.text) +
+                                   "' is not a whole number from 0 to 4294967295");
+        }
+    }
 }
 
 TEST(AutoPlay, ThousandCampaignsKeepEveryInvariantAndReachEveryOutcome) {
-    const char* single = std::getenv("DRAVENIX_AUTOPLAY_SEED");
-    const unsigned firstSeed = single != nullptr ? static_cast<unsigned>(std::atol(single))
-                                                 : static_cast<unsigned>(settingOr("DRAVENIX_AUTOPLAY_FIRST_SEED", 1));
-    const long count = single != nullptr ? 1 : settingOr("DRAVENIX_AUTOPLAY_CAMPAIGNS", 1000);
+    std::string problem;
+    const std::optional<SoakPlan> plan = soakPlan(problem);
+    if (!plan) GTEST_FAIL() << problem;
 
-    // Campaigns share nothing, so they run on several threads; each result
-    // is kept by its seed and reported in seed order.
-    std::vector<CampaignResult> results(static_cast<std::size_t>(count));
-    std::atomic<long> nextCampaign{0};
-    const auto work = [&] {
-        for (long n = nextCampaign++; n < count; n = nextCampaign++)
-            results[static_cast<std::size_t>(n)] = playCampaign(firstSeed + static_cast<unsigned>(n));
-    };
-    const auto began = std::chrono::steady_clock::now();
-    const long threads = std::min(settingOr("DRAVENIX_AUTOPLAY_THREADS", defaultThreads()), count);
-    std::vector<std::thread> workers;
-    for (long t = 1; t < threads; ++t) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
-
+    // Campaigns share nothing, so they run on several threads; the totals
+    // are summed as they finish and the failures reported in seed order.
     Coverage total;
-    for (long n = 0; n < count; ++n) {
-        const unsigned seed = firstSeed + static_cast<unsigned>(n);
-        const CampaignResult& result = results[static_cast<std::size_t>(n)];
+    std::vector<std::pair<std::uint32_t, std::string>> failures;
+    std::uint32_t lastSeed = plan->firstSeed;
+    const auto began = std::chrono::steady_clock::now();
+    const std::function<CampaignResult(std::uint32_t)> play = playCampaign;
+    const std::function<bool(std::uint32_t, CampaignResult&&)> take = [&](std::uint32_t seed, CampaignResult&& result) {
+        const long racesBefore = total.races;
         total.add(result.coverage);
-        for (const std::string& violation : result.violations)
-            ADD_FAILURE() << "seed " << seed << " (replay with DRAVENIX_AUTOPLAY_SEED=" << seed << "): " << violation;
-    }
+        lastSeed = std::max(lastSeed, seed);
+        for (std::string& violation : result.violations) failures.emplace_back(seed, std::move(violation));
+        if (plan->races > 0 && total.races / 100'000 != racesBefore / 100'000)
+            std::cerr << total.races << " races played" << std::endl;
+        return plan->races == 0 || total.races < plan->races;
+    };
+    sweepSeeds(plan->firstSeed, plan->campaigns, plan->threads, play, take);
+    std::sort(failures.begin(), failures.end());
+    for (const auto& [seed, violation] : failures)
+        ADD_FAILURE() << "seed " << seed << " (replay with DRAVENIX_AUTOPLAY_SEED=" << seed << "): " << violation;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
-    std::cout << "seeds " << firstSeed << " to " << firstSeed + static_cast<unsigned>(count - 1) << ": campaigns "
-              << total.campaigns << ", races " << total.races << ", passes " << total.passes << ", message pages "
-              << total.messagePages << ", showings of more than four " << total.crowdedShowings << " (ambushes "
-              << total.ambushes << "), " << seconds << " s on " << threads << " threads\n"
+    std::cout << "seeds " << plan->firstSeed << " to " << lastSeed << ": campaigns " << total.campaigns << ", races "
+              << total.races << ", passes " << total.passes << ", message pages " << total.messagePages
+              << ", showings of more than four " << total.crowdedShowings << " (ambushes " << total.ambushes << "), "
+              << seconds << " s on " << std::min<long long>(plan->threads, total.campaigns) << " threads\n"
               << "races per track:";
     for (int t = 1; t <= 14; ++t) std::cout << ' ' << total.racesOnTrack[static_cast<std::size_t>(t)];
     std::cout << "\ncomplete " << total.raceComplete << ", wasted " << total.playerWasted << ", three laps with advance "
               << total.lapsWithAdvance << ", without " << total.lapsWithoutAdvance << ", victory " << total.victory
               << ", retry yes " << total.retryYes << ", no " << total.retryNo << ", quit at car selection "
-              << total.quitAtCarSelection << ", at the prompt " << total.quitAtCommandPrompt << "\nsymbols driven over:";
+              << total.quitAtCarSelection << ", at the prompt " << total.quitAtCommandPrompt
+              << "\nweapon keys not offered " << total.unofferedWeaponKeys << "\nsymbols driven over:";
     for (int k = 1; k <= 16; ++k) std::cout << ' ' << total.symbolsDriven[static_cast<std::size_t>(k)];
     std::cout << "\nclosing texts: " << total.closingText[1] << ' ' << total.closingText[2] << ' '
               << total.closingText[3] << std::endl;
 
-    if (single != nullptr || HasFailure()) return;
+    // The default seeds are known to reach every outcome; others need not,
+    // so a longer or moved soak fails only on a broken invariant.
+    if (!plan->defaultRun || HasFailure()) return;
     for (int t = 1; t <= 14; ++t) EXPECT_GT(total.racesOnTrack[static_cast<std::size_t>(t)], 0) << "track " << t;
     EXPECT_GT(total.raceComplete, 0);
     EXPECT_GT(total.playerWasted, 0);
@@ -164,6 +231,7 @@ TEST(AutoPlay, ThousandCampaignsKeepEveryInvariantAndReachEveryOutcome) {
     EXPECT_GT(total.retryYes, 0);
     EXPECT_GT(total.retryNo, 0);
     EXPECT_GT(total.crowdedShowings, 0);
+    EXPECT_GT(total.unofferedWeaponKeys, 0);
     for (int k = 1; k <= 16; ++k) EXPECT_GT(total.symbolsDriven[static_cast<std::size_t>(k)], 0) << "symbol " << k;
     for (int c = 1; c <= 3; ++c) EXPECT_GT(total.closingText[static_cast<std::size_t>(c)], 0) << "closing text " << c;
 }
