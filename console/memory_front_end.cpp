@@ -1,6 +1,7 @@
 #include "console/memory_front_end.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dravenix {
 
@@ -77,8 +78,10 @@ double MemoryFrontEnd::decorationUnit() {
 
 void MemoryFrontEnd::idle(double seconds) {
     // At least a millisecond, so that a wait for a deadline always gets there
-    // however the clock's fractions round.
-    now_ += std::max(seconds, 0.001);
+    // however the clock's fractions round; and onto whole milliseconds, as
+    // a recording hands the game its clock, so that a game played here and
+    // the same game recorded wait alike.
+    now_ = std::floor((now_ + std::max(seconds, 0.001)) * 1000.0 + 0.5) / 1000.0;
     if (idleHook_) idleHook_();
 }
 

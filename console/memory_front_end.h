@@ -1,7 +1,7 @@
 #pragma once
 // The front end that lives in memory, for tests: keys come from a script (or
 // a callback that looks at the screen), the clock moves only when a wait
-// idles, the random source is seeded or scripted with exact values, and the
+// idles (onto whole milliseconds), the random source is seeded or scripted with exact values, and the
 // screen it is shown is kept for the test to read.
 
 #include <cstdint>

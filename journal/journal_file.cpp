@@ -153,6 +153,13 @@ std::unique_ptr<RecordingFile> RecordingFile::create(const std::string& path, bo
 
 std::unique_ptr<RecordingFile> RecordingFile::continuing(const std::string& path, Problem& problem) {
     std::unique_ptr<RecordingFile> file(new RecordingFile);
+    // Looked at before it is opened: opening a pipe or a device for writing
+    // could wait, or do something.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        problem = Problem{0, kNotRegular};
+        return nullptr;
+    }
     file->fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (file->fd_ < 0) {
         problem = systemProblem("cannot open it");

@@ -285,7 +285,9 @@ std::optional<Record> parseRecord(std::string_view line, std::string& problem) {
 
 std::uint64_t millisecondsFor(double seconds) {
     if (!(seconds > 0.0)) return 0;
-    const double milliseconds = std::floor(seconds * 1000.0);
+    // To the nearest: a clock summed from steps of whole milliseconds
+    // (0.7 + 0.1 is 0.7999999999999999) stays on them.
+    const double milliseconds = std::floor(seconds * 1000.0 + 0.5);
     if (milliseconds >= static_cast<double>(kMaxMilliseconds)) return kMaxMilliseconds;
     return static_cast<std::uint64_t>(milliseconds);
 }

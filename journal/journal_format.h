@@ -94,7 +94,7 @@ std::string formatRecord(const Record& record);
 // says why in `problem`.
 std::optional<Record> parseRecord(std::string_view line, std::string& problem);
 
-// Whole milliseconds for a clock reading: rounded down, within
+// Whole milliseconds for a clock reading: rounded to the nearest, within
 // 0..kMaxMilliseconds (a NaN or a negative reading is 0).
 std::uint64_t millisecondsFor(double seconds);
 // The reading the game is handed for a time in whole milliseconds.

@@ -236,8 +236,8 @@ std::string usageText(bool windowBuilt) {
            "      --replay FILE    show a recorded game again: Space pauses and resumes,\n"
            "                       Escape ends it\n"
            "      --speed X        replay X times as fast (0.1 to 1000; 0: no waiting)\n"
-           "      --continue FILE  go on with a recorded game that was cut off (a closed\n"
-           "                       terminal or window, a signal), recording into FILE\n"
+           "      --continue FILE  go on with a recorded game that was cut off before its\n"
+           "                       end, recording into FILE\n"
            "\n" +
            choice +
            "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a wrong\n"

@@ -114,6 +114,7 @@ TEST(CommandLine, SeedAndReplayTable) {
         {{"--speed=0", "--replay=g.rec"}, std::nullopt, "", false, "g.rec", 0.0, ""},
         {{"--replay", "g.rec", "--speed", "1000"}, std::nullopt, "", false, "g.rec", 1000.0, ""},
         {{"--replay", "g.rec", "--speed", ".5"}, std::nullopt, "", false, "g.rec", 0.5, ""},
+        {{"--replay", "g.rec", "--speed", "0.1"}, std::nullopt, "", false, "g.rec", 0.1, ""},
         {{"--seed", "4294967296"}, {}, "", false, "", 1.0,
          "dravenix: --seed needs a number from 0 to 4294967295, not '4294967296'" + tryHelp},
         {{"--seed", "-1"}, {}, "", false, "", 1.0, "dravenix: --seed needs a number from 0 to 4294967295, not '-1'" + tryHelp},
@@ -131,15 +132,17 @@ TEST(CommandLine, SeedAndReplayTable) {
         {{"--replay"}, {}, "", false, "", 1.0, "dravenix: option '--replay' needs a file name" + tryHelp},
         {{"--replay", "g.rec", "--speed"}, {}, "", false, "", 1.0, "dravenix: option '--speed' needs a number" + tryHelp},
         {{"--replay", "g.rec", "--speed", "-2"}, {}, "", false, "", 1.0,
-         "dravenix: --speed needs a number from 0 to 1000, not '-2'" + tryHelp},
+         "dravenix: --speed needs 0 or a number from 0.1 to 1000, not '-2'" + tryHelp},
         {{"--replay", "g.rec", "--speed", "1001"}, {}, "", false, "", 1.0,
-         "dravenix: --speed needs a number from 0 to 1000, not '1001'" + tryHelp},
+         "dravenix: --speed needs 0 or a number from 0.1 to 1000, not '1001'" + tryHelp},
         {{"--replay", "g.rec", "--speed", "1e3"}, {}, "", false, "", 1.0,
-         "dravenix: --speed needs a number from 0 to 1000, not '1e3'" + tryHelp},
+         "dravenix: --speed needs 0 or a number from 0.1 to 1000, not '1e3'" + tryHelp},
         {{"--replay", "g.rec", "--speed", "1.2.3"}, {}, "", false, "", 1.0,
-         "dravenix: --speed needs a number from 0 to 1000, not '1.2.3'" + tryHelp},
+         "dravenix: --speed needs 0 or a number from 0.1 to 1000, not '1.2.3'" + tryHelp},
+        {{"--replay", "g.rec", "--speed", "0.09"}, {}, "", false, "", 1.0,
+         "dravenix: --speed needs 0 or a number from 0.1 to 1000, not '0.09'" + tryHelp},
         {{"--replay", "g.rec", "--speed", "nan"}, {}, "", false, "", 1.0,
-         "dravenix: --speed needs a number from 0 to 1000, not 'nan'" + tryHelp},
+         "dravenix: --speed needs 0 or a number from 0.1 to 1000, not 'nan'" + tryHelp},
         {{"--force=yes", "--record", "g.rec"}, {}, "", false, "", 1.0, "dravenix: option '--force' takes no value" + tryHelp},
         {{"--replay", "g.rec", "--seed", "5"}, {}, "", false, "", 1.0,
          "dravenix: --replay and --seed cannot be used together" + tryHelp},
@@ -175,13 +178,43 @@ TEST(CommandLine, EachCallStartsAfresh) {
     EXPECT_EQ(parseCommandLine({}).action, Action::Play);
 }
 
+TEST(CommandLine, ContinueGoesAloneWithItsFile) {
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string continueFile;
+        std::string error;
+    };
+    const std::string tryHelp = "; try 'dravenix --help'";
+    const std::vector<Row> rows{
+        {{"--continue", "cut.rec"}, "cut.rec", ""},
+        {{"--continue=cut.rec", "--window"}, "cut.rec", ""},
+        {{"--continue", ""}, "", "dravenix: option '--continue' needs a file name" + tryHelp},
+        {{"--continue"}, "", "dravenix: option '--continue' needs a file name" + tryHelp},
+        {{"--continue", "cut.rec", "--seed", "5"}, "", "dravenix: --continue and --seed cannot be used together" + tryHelp},
+        {{"--replay", "a.rec", "--continue", "cut.rec"}, "",
+         "dravenix: --continue and --replay cannot be used together" + tryHelp},
+        {{"--continue", "cut.rec", "--record", "b.rec"}, "",
+         "dravenix: --continue and --record cannot be used together" + tryHelp},
+        {{"--co", "cut.rec"}, "cut.rec", ""},
+    };
+    for (const Row& row : rows) {
+        std::string trace;
+        for (const std::string& argument : row.arguments) trace += "[" + argument + "]";
+        SCOPED_TRACE(trace);
+        const CommandLine line = parseCommandLine(row.arguments);
+        EXPECT_EQ(line.error, row.error);
+        EXPECT_EQ(line.action, row.error.empty() ? Action::Play : Action::UsageError);
+        EXPECT_EQ(line.continueFile, row.continueFile);
+    }
+}
+
 TEST(CommandLine, HelpNamesEveryOptionTheBuildHas) {
     for (const bool windowBuilt : {true, false}) {
         SCOPED_TRACE(windowBuilt ? "with the window" : "without the window");
         const std::string help = usageText(windowBuilt);
         EXPECT_EQ(help.rfind("Usage: dravenix", 0), 0U);
         for (const char* option : {"-h,", "--help", "-V,", "--version", "--terminal", "dravenix(6)", "--seed N",
-                                   "--record FILE", "--force", "--replay FILE", "--speed X"}) {
+                                   "--record FILE", "--force", "--replay FILE", "--speed X", "--continue FILE"}) {
             EXPECT_NE(help.find(option), std::string::npos) << option;
         }
         for (const char* windowOnly : {"--window", "--font", "window", "display"})

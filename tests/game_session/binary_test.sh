@@ -18,15 +18,17 @@ fail() {
 
 version=$("$binary" --version </dev/null)
 version=${version#dravenix }
-header="dravenix-journal 1 dravenix $version"
+header="dravenix-journal 2 dravenix $version"
 
 : >"$scratch/empty.rec"
 printf 'not a recording\n' >"$scratch/text.rec"
 head -c 4096 /dev/urandom >"$scratch/binary.rec"
-printf 'dravenix-journal 1 dravenix 0.0.1\nseed 1 0\n' >"$scratch/old.rec"
+printf 'dravenix-journal 2 dravenix 0.0.1\nseed 1 0\n' >"$scratch/old.rec"
+printf 'dravenix-journal 1 dravenix %s\nseed 1 0\n' "$version" >"$scratch/format1.rec"
 { echo "$header"; echo "seed 1 0"; head -c 100000 /dev/zero | tr '\0' k; } >"$scratch/long.rec"
 printf '%s\nseed 1 0\nc 1e999\n' "$header" >"$scratch/huge.rec"
 printf '%s\nseed 1 0\nc 5\n' "$header" >"$scratch/foreign.rec"
+printf '%s\nseed 1 0\nk x 5\nk \\x1b 5\nend 0 00000000\n' "$header" >"$scratch/over.rec"
 printf 'precious\n' >"$scratch/kept.rec"
 mkfifo "$scratch/pipe"
 
@@ -38,13 +40,21 @@ rows=(
   "--replay $scratch/binary.rec|dravenix: $scratch/binary.rec:1: "
   "--replay $scratch/old.rec|dravenix: $scratch/old.rec:1: recorded by dravenix '0.0.1'; this is dravenix $version"
   "--replay $scratch/long.rec|dravenix: $scratch/long.rec:3: longer than 200 bytes"
-  "--replay $scratch/huge.rec|dravenix: $scratch/huge.rec:3: '1e999' is not a clock reading"
+  "--replay $scratch/format1.rec|dravenix: $scratch/format1.rec:1: a recording in format 1, made by dravenix '$version'; this game reads format 2"
+  "--replay $scratch/huge.rec|dravenix: $scratch/huge.rec:3: '1e999' is not a time in milliseconds"
   "--replay $scratch/foreign.rec|dravenix: $scratch/foreign.rec:3: the game read a key where line 3 holds a clock reading"
   "--replay $scratch/pipe|dravenix: $scratch/pipe: not a regular file"
   "--replay /dev/zero|dravenix: /dev/zero: not a regular file"
   "--replay $scratch|dravenix: $scratch: not a regular file"
   "--record $scratch/kept.rec|dravenix: $scratch/kept.rec: already exists; add --force to write over it"
   "--record $scratch/no/such/dir.rec|dravenix: $scratch/no/such/dir.rec: cannot create it: No such file or directory"
+  "--record $scratch/pipe|dravenix: $scratch/pipe: not a regular file; a recording is written only into a regular file"
+  "--record /dev/null --force|dravenix: /dev/null: not a regular file; a recording is written only into a regular file"
+  "--record $scratch --force|dravenix: $scratch: not a regular file; a recording is written only into a regular file"
+  "--continue $scratch/missing.rec|dravenix: $scratch/missing.rec: cannot open it: No such file or directory"
+  "--continue $scratch/over.rec|dravenix: $scratch/over.rec: that game is over; replay it with --replay"
+  "--continue $scratch/foreign.rec|dravenix: $scratch/foreign.rec:3: the game read a key where line 3 holds a clock reading"
+  "--continue $scratch/pipe|dravenix: $scratch/pipe: not a regular file"
 )
 for row in "${rows[@]}"; do
   read -r -a arguments <<<"${row%%|*}"
@@ -61,6 +71,8 @@ for row in "${rows[@]}"; do
   rm -f "$scratch/status"
 done
 [ "$(cat "$scratch/kept.rec")" = precious ] || fail "the kept file was changed"
+[ -p "$scratch/pipe" ] || fail "the pipe was replaced"
+[ "$(ls -A "$scratch" | grep -c '^\.')" = 0 ] || fail "a file was left beside a refused recording: $(ls -A "$scratch")"
 
 # A folder the game may not write in refuses the recording the same way (as
 # root every folder is writable, so only another user can see this).
@@ -81,8 +93,14 @@ fi
 play() {
   local dir=$1
   shift
+  local limit=""
+  if [ "${*: -1}" = --ulimit-for-test ]; then
+    set -- "${@:1:$#-1}"
+    # SIGXFSZ ignored, as it is inherited: a write past the limit fails instead.
+    limit="trap '' XFSZ; ulimit -f 0; "
+  fi
   { sleep 1; printf x; sleep 1; printf '\033'; sleep 1; } |
-    TERM=xterm timeout 20 script -qec "stty rows 25 cols 80; cd $(printf '%q' "$dir") && $(printf '%q ' "$binary" "$@"); echo \$? >$scratch/status" \
+    TERM=xterm timeout 20 script -qec "stty rows 25 cols 80; cd $(printf '%q' "$dir") && ($limit$(printf '%q ' "$binary" "$@")); echo \$? >$scratch/status" \
       /dev/null >"$scratch/terminal"
   status=$(cat "$scratch/status" 2>/dev/null || echo "none (it hung)")
   rm -f "$scratch/status"
@@ -103,16 +121,17 @@ play "$scratch/seed-alone" --seed 42
 [[ $terminal != *dravenix:* ]] || fail "--seed 42: a note on standard error: '$terminal'"
 [ -z "$(ls -A "$scratch/seed-alone")" ] || fail "--seed 42 wrote $(ls -A "$scratch/seed-alone")"
 
-# A recording that cannot be written (a full disk): the game still plays to
-# its end; the closing text is left on the terminal first, then one line on
-# standard error says the recording failed, and the status is 1.
-if [ -w /dev/full ]; then
-  play "$scratch" --seed 42 --record /dev/full --force
-  note="dravenix: /dev/full: the recording could not be written: No space left on device"
-  [ "$status" = 1 ] || fail "--record /dev/full: status $status"
-  [ "$terminal" = "$closing"$'\n\n'"$note" ] || [ "$terminal" = "$closing"$'\n'"$note" ] ||
-    fail "--record /dev/full: after the game the terminal shows '$terminal'"
-fi
+# A recording that cannot be written (a disk that is full, here a file size
+# limit of nothing): the game still plays to its end; the closing text is
+# left on the terminal first, then one line on standard error says the
+# recording failed, and the status is 1.
+mkdir "$scratch/full"
+play "$scratch/full" --seed 42 --record game.rec --ulimit-for-test
+note="dravenix: game.rec: the recording could not be written (File too large); it holds the game up to its last whole record, and --continue goes on from there"
+[ "$status" = 1 ] || fail "--record on a full disk: status $status"
+[ "$terminal" = "$closing"$'\n\n'"$note" ] || [ "$terminal" = "$closing"$'\n'"$note" ] ||
+  fail "--record on a full disk: after the game the terminal shows '$terminal'"
+[ -f "$scratch/full/game.rec" ] && [ ! -s "$scratch/full/game.rec" ] || fail "--record on a full disk left '$(cat "$scratch/full/game.rec")'"
 
 [ "$failures" = 0 ] && echo "all replay and recording file checks passed"
 [ "$failures" = 0 ]

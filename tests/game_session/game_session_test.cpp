@@ -57,10 +57,10 @@ protected:
 TEST_F(GameSessionFiles, ARecordedGameReplaysToTheSameLastScreen) {
     std::vector<std::string> recorded;
     const std::string journal = recordShortGame(path("game.rec"), recorded);
-    EXPECT_EQ(journal.rfind("dravenix-journal 1 dravenix " + std::string(journal::gameVersion()) + "\nseed 2718281828 ", 0), 0u)
+    EXPECT_EQ(journal.rfind("dravenix-journal 2 dravenix " + std::string(journal::gameVersion()) + "\nseed 2718281828 ", 0), 0u)
         << journal;
     EXPECT_NE(journal.find("\nk \\x1b[A "), std::string::npos);
-    EXPECT_EQ(journal.substr(journal.size() - 4), "end\n");
+    EXPECT_EQ(journal.substr(journal.rfind('\n', journal.size() - 2) + 1, 6), "end 0 ") << "the game's own end";
 
     for (double speed : {0.0, 1000.0}) {
         CommandLine line;
@@ -114,7 +114,7 @@ TEST_F(GameSessionFiles, EscapeEndsAReplayAndACutOffOneSaysWhereItEnds) {
 TEST_F(GameSessionFiles, FilesThatWillNotDoAreRefusedBeforeTheFrontEndOpens) {
     put(path("kept.rec"), "precious");
     put(path("text.rec"), "hello\n");
-    put(path("foreign.rec"), "dravenix-journal 1 dravenix " + std::string(journal::gameVersion()) + "\nseed 1 0\nc 5\n");
+    put(path("foreign.rec"), "dravenix-journal 2 dravenix " + std::string(journal::gameVersion()) + "\nseed 1 0\nc 5\n");
     struct Case {
         CommandLine line;
         std::string problem;
@@ -156,7 +156,7 @@ TEST_F(GameSessionFiles, ForceWritesOverAFileAndAnAbandonedRecordingLeavesNone) 
         std::string note;
         EXPECT_EQ(session.play(frontEnd, note), 0);
     }
-    EXPECT_EQ(contents(path("old.rec")).rfind("dravenix-journal 1 ", 0), 0u);
+    EXPECT_EQ(contents(path("old.rec")).rfind("dravenix-journal 2 ", 0), 0u);
 
     line.recordFile = path("new.rec");
     line.force = false;
@@ -178,7 +178,7 @@ TEST(GameSessionSeed, ASeedAlonePlaysTheGameOfThatSeed) {
         GameSession session;
         std::string problem;
         EXPECT_TRUE(session.prepare(line, problem)) << problem;
-        MemoryConsole frontEnd(frontEndSeed);
+        MemoryFrontEnd frontEnd(frontEndSeed);
         std::vector<std::string> track;
         int keys = 0;
         // Past the title into the first race, out at its first prompt.
@@ -186,7 +186,7 @@ TEST(GameSessionSeed, ASeedAlonePlaysTheGameOfThatSeed) {
             ++keys;
             if (keys == 1) return std::string("x");
             if (keys == 2) return std::string("0");
-            for (int row = 2; row <= 17; ++row) track.push_back(frontEnd.rowText(row));
+            for (int row = 2; row <= 17; ++row) track.push_back(frontEnd.shown().rowText(row));
             return std::string("\x1b");
         });
         std::string note;

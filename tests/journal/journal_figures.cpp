@@ -55,6 +55,7 @@ Recording record(unsigned seed) {
         RecordingFrontEnd recorder(inputs, seed, &writer);
         Console console(recorder);
         GameContext game(console, gameCatalogue());
+        game.observer = &recorder;
         if (rich) game.campaign.score = kRichScore;
         autoplay::Coverage coverage;
         autoplay::AutoPlayer player(console, game, seed, coverage);
@@ -67,7 +68,6 @@ Recording record(unsigned seed) {
         });
         inputs.setIdleHook([&] { player.checkInvariants(); });
         runProgram(game);
-        recorder.finish();
         recording.races = coverage.races;
         recording.lastTrack = game.campaign.currentTrack;
     }
@@ -80,9 +80,10 @@ double secondsSince(std::chrono::steady_clock::time_point began) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
-void playGame(FrontEnd& frontEnd) {
+void playGame(FrontEnd& frontEnd, GameObserver& observer) {
     Console console(frontEnd);
     GameContext game(console, gameCatalogue());
+    game.observer = &observer;
     if (rich) game.campaign.score = kRichScore;
     runProgram(game);
 }
@@ -146,7 +147,7 @@ int run(int argc, char** argv) {
     began = std::chrono::steady_clock::now();
     {
         ReplayFrontEnd replaying(*journal, &display, 0.0);
-        playGame(replaying);
+        playGame(replaying, replaying);
         replaying.finish();
     }
     const double replayTime = secondsSince(began);

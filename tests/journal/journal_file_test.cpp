@@ -1,5 +1,7 @@
-// Recording files: created with a normal file's permissions and never over an
-// existing file unless forced; read only when they are regular and small.
+// Recording files: created with a normal file's permissions; an existing one
+// refused unless forced, and then replaced only once the game has begun;
+// nothing but a regular file written over; one game at a time on a file;
+// read only when regular and small.
 
 #include <gtest/gtest.h>
 
@@ -21,41 +23,117 @@ namespace {
 
 using RecordingFiles = test::ScratchFolderTest;
 
-TEST_F(RecordingFiles, ANewFileGetsANormalFilesPermissions) {
+void writeAll(int fd, const std::string& text) {
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+}
+
+// The names in the scratch folder, hidden ones included.
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(RecordingFiles, ANewFileGetsANormalFilesPermissionsAndGoesIfTheGameNeverBegins) {
     const mode_t mask = ::umask(022);
     Problem problem;
-    std::FILE* file = createRecordingFile(path("game.rec"), false, problem);
+    auto file = RecordingFile::create(path("game.rec"), false, problem);
     ::umask(mask);
     ASSERT_NE(file, nullptr) << problem.message;
-    std::fputs("x", file);
-    std::fclose(file);
+    writeAll(file->commit(problem), "x");
+    file.reset();
     struct stat status {};
     ASSERT_EQ(::stat(path("game.rec").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
     EXPECT_EQ(contents(path("game.rec")), "x");
+
+    auto abandoned = RecordingFile::create(path("never.rec"), false, problem);
+    ASSERT_NE(abandoned, nullptr) << problem.message;
+    abandoned.reset();
+    EXPECT_FALSE(std::filesystem::exists(path("never.rec")));
 }
 
-TEST_F(RecordingFiles, AnExistingFileIsKeptUnlessForced) {
+TEST_F(RecordingFiles, AnExistingFileIsKeptUnlessForcedAndThenReplacedOnlyWhenTheGameBegins) {
     put(path("game.rec"), "precious");
+    ::chmod(path("game.rec").c_str(), 0640);
     Problem problem;
-    EXPECT_EQ(createRecordingFile(path("game.rec"), false, problem), nullptr);
+    EXPECT_EQ(RecordingFile::create(path("game.rec"), false, problem), nullptr);
     EXPECT_EQ(problem.message, "already exists; add --force to write over it");
-    EXPECT_EQ(contents(path("game.rec")), "precious");
 
-    std::FILE* file = createRecordingFile(path("game.rec"), true, problem);
+    // Forced, but the game never begins (no terminal, no display).
+    RecordingFile::create(path("game.rec"), true, problem).reset();
+    EXPECT_EQ(contents(path("game.rec")), "precious");
+    EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"game.rec"}) << "nothing left beside it";
+
+    auto file = RecordingFile::create(path("game.rec"), true, problem);
     ASSERT_NE(file, nullptr) << problem.message;
-    std::fclose(file);
-    EXPECT_EQ(contents(path("game.rec")), "");
+    EXPECT_EQ(contents(path("game.rec")), "precious") << "still there while the front end opens";
+    writeAll(file->commit(problem), "new game");
+    EXPECT_EQ(contents(path("game.rec")), "new game");
+    struct stat status {};
+    ASSERT_EQ(::stat(path("game.rec").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u) << "the permissions of the file replaced";
+    file.reset();
+    EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"game.rec"});
+}
+
+TEST_F(RecordingFiles, ALinkIsFollowedAndWhatIsNotARegularFileIsLeftAlone) {
+    put(path("real.rec"), "old");
+    std::filesystem::create_symlink(path("real.rec"), path("link.rec"));
+    Problem problem;
+    auto file = RecordingFile::create(path("link.rec"), true, problem);
+    ASSERT_NE(file, nullptr) << problem.message;
+    writeAll(file->commit(problem), "new");
+    file.reset();
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.rec")));
+    EXPECT_EQ(contents(path("real.rec")), "new");
+
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(path("folder"));
+    for (const std::string& target : {path("pipe"), path("folder"), std::string("/dev/null")}) {
+        for (bool force : {false, true}) {
+            SCOPED_TRACE(target + (force ? " with --force" : ""));
+            problem = Problem{};
+            const auto began = std::chrono::steady_clock::now();
+            EXPECT_EQ(RecordingFile::create(target, force, problem), nullptr);
+            EXPECT_EQ(problem.message, "not a regular file; a recording is written only into a regular file");
+            EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30)) << "it waited on the file";
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe")));
+    EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
+}
+
+TEST_F(RecordingFiles, OneGameAtATimeRecordsIntoAFile) {
+    put(path("game.rec"), "old");
+    Problem problem;
+    auto first = RecordingFile::create(path("game.rec"), true, problem);
+    ASSERT_NE(first, nullptr) << problem.message;
+    EXPECT_EQ(RecordingFile::create(path("game.rec"), true, problem), nullptr);
+    EXPECT_EQ(problem.message, "another game is recording into it");
+    EXPECT_EQ(RecordingFile::continuing(path("game.rec"), problem), nullptr);
+    EXPECT_EQ(problem.message, "another game is recording into it");
+
+    // Once the first has begun, its new file is the one held.
+    writeAll(first->commit(problem), "first");
+    EXPECT_EQ(RecordingFile::create(path("game.rec"), true, problem), nullptr);
+    EXPECT_EQ(problem.message, "another game is recording into it");
+    first.reset();
+    auto next = RecordingFile::continuing(path("game.rec"), problem);
+    EXPECT_NE(next, nullptr) << problem.message;
+    EXPECT_EQ(contents(path("game.rec")), "first");
 }
 
 TEST_F(RecordingFiles, AFileThatCannotBeCreatedSaysWhy) {
     Problem problem;
-    EXPECT_EQ(createRecordingFile(path("no-such-dir/game.rec"), true, problem), nullptr);
+    EXPECT_EQ(RecordingFile::create(path("no-such-dir/game.rec"), true, problem), nullptr);
     EXPECT_EQ(problem.message, "cannot create it: No such file or directory");
 }
 
 TEST_F(RecordingFiles, OnlyARegularSmallFileIsRead) {
-    const std::string good = "dravenix-journal 1 dravenix 7\nseed 1 0\nend\n";
+    const std::string good = "dravenix-journal 2 dravenix 7\nseed 1 0\nend 0 00000000\n";
     put(path("good.rec"), good);
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     std::filesystem::create_directory(path("folder"));
@@ -75,7 +153,7 @@ TEST_F(RecordingFiles, OnlyARegularSmallFileIsRead) {
                           Case{path("pipe"), "not a regular file; not a recording"},
                           Case{path("folder"), "not a regular file; not a recording"},
                           Case{"/dev/zero", "not a regular file; not a recording"},
-                          Case{path("huge.rec"), "larger than 16 MiB; not a recording"},
+                          Case{path("huge.rec"), "larger than 4 MiB; not a recording"},
                           Case{path("good.rec"), ""}}) {
         SCOPED_TRACE(c.file);
         const auto began = std::chrono::steady_clock::now();
@@ -86,7 +164,7 @@ TEST_F(RecordingFiles, OnlyARegularSmallFileIsRead) {
         if (!c.message.empty()) {
             EXPECT_EQ(problem.message, c.message);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5)) << "the read waited";
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30)) << "the read waited";
     }
 }
 

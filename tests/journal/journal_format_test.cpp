@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,35 +14,62 @@
 namespace dravenix::journal {
 namespace {
 
-Record seedRecord(std::uint32_t seed, std::uint64_t stamp) {
+Record seedRecord(std::uint32_t seed, std::uint64_t milliseconds) {
     Record record;
     record.kind = RecordKind::Seed;
     record.seed = seed;
-    record.stamp = stamp;
+    record.milliseconds = milliseconds;
     return record;
 }
 
-Record keyRecord(std::string key, std::uint64_t stamp) {
+Record keyRecord(std::string key, std::uint64_t milliseconds) {
     Record record;
     record.kind = RecordKind::Key;
     record.key = std::move(key);
-    record.stamp = stamp;
+    record.milliseconds = milliseconds;
     return record;
 }
 
-Record emptyRecord(std::uint64_t count, std::uint64_t stamp) {
+Record emptyRecord(std::uint64_t count, std::uint64_t milliseconds) {
     Record record;
     record.kind = RecordKind::EmptyPolls;
     record.count = count;
-    record.stamp = stamp;
+    record.milliseconds = milliseconds;
     return record;
 }
 
-Record readingRecord(double seconds, std::uint64_t count = 1) {
+Record readingRecord(std::uint64_t milliseconds, std::uint64_t count = 1) {
     Record record;
     record.kind = RecordKind::Clock;
-    record.seconds = seconds;
+    record.milliseconds = milliseconds;
     record.count = count;
+    return record;
+}
+
+Record promptRecord(std::uint32_t race, std::uint32_t screen) {
+    Record record;
+    record.kind = RecordKind::Prompt;
+    record.race = race;
+    record.screen = screen;
+    return record;
+}
+
+Record raceEndRecord(std::int64_t track, RaceEnding ending, std::int64_t score, std::int64_t cars, std::uint32_t screen) {
+    Record record;
+    record.kind = RecordKind::RaceEnd;
+    record.track = track;
+    record.ending = ending;
+    record.score = score;
+    record.carsUnlocked = cars;
+    record.screen = screen;
+    return record;
+}
+
+Record endRecord(std::int64_t score, std::uint32_t screen) {
+    Record record;
+    record.kind = RecordKind::End;
+    record.score = score;
+    record.screen = screen;
     return record;
 }
 
@@ -52,7 +80,7 @@ TEST(JournalRecords, EachRecordHasOneLineThatReadsBackTheSame) {
     };
     const std::vector<Case> cases{
         {seedRecord(0, 0), "seed 0 0"},
-        {seedRecord(4294967295u, kMaxStamp), "seed 4294967295 1000000000000"},
+        {seedRecord(4294967295u, kMaxMilliseconds), "seed 4294967295 1000000000"},
         {keyRecord("A", 1520), "k A 1520"},
         {keyRecord("~", 3), "k ~ 3"},
         {keyRecord(" ", 7), "k \\x20 7"},
@@ -67,13 +95,16 @@ TEST(JournalRecords, EachRecordHasOneLineThatReadsBackTheSame) {
          }() + " 12"},
         {emptyRecord(1, 0), "e 1 0"},
         {emptyRecord(kMaxRepeat, 99), "e 10000000 99"},
-        {readingRecord(0.0), "c 0"},
-        {readingRecord(0.1 + 0.2), "c 0.30000000000000004"},
-        {readingRecord(2.6803351, 2), "c 2.6803351 2"},
-        {readingRecord(1234.567890123, kMaxRepeat), "c 1234.567890123 10000000"},
-        {readingRecord(0.0001), "c 1e-04"},
-        {readingRecord(kMaxSeconds), "c 1e+09"},
-        {Record{}, "end"},
+        {readingRecord(0), "c 0"},
+        {readingRecord(100, 2), "c 100 2"},
+        {readingRecord(kMaxMilliseconds, kMaxRepeat), "c 1000000000 10000000"},
+        {promptRecord(0x1f2e3d4c, 0x0000000a), "p 1f2e3d4c 0000000a"},
+        {promptRecord(0xffffffff, 0), "p ffffffff 00000000"},
+        {raceEndRecord(3, RaceEnding::Wasted, 41250, 4, 0x9a8b7c6d), "r 3 wasted 41250 4 9a8b7c6d"},
+        {raceEndRecord(14, RaceEnding::Complete, -2147483647, 8, 1), "r 14 complete -2147483647 8 00000001"},
+        {raceEndRecord(1, RaceEnding::Survived, 0, 3, 2), "r 1 survived 0 3 00000002"},
+        {raceEndRecord(2, RaceEnding::Quit, 2147483647, 5, 3), "r 2 quit 2147483647 5 00000003"},
+        {endRecord(-20000, 0xabcdef01), "end -20000 abcdef01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -85,70 +116,66 @@ TEST(JournalRecords, EachRecordHasOneLineThatReadsBackTheSame) {
     }
 }
 
-TEST(JournalRecords, ClockReadingsReadBackBitForBit) {
-    // Readings as the clocks give them: nanoseconds over 1e9, sums of idles.
-    std::vector<double> readings{1e-9, 5e-324, 0.999999999, 86399.123456789, 1e9 - 1e-7};
-    double sum = 0.0;
-    for (int i = 0; i < 50; ++i) readings.push_back(sum += 0.001 + i * 1e-5);
-    for (double seconds : readings) {
-        std::string problem;
-        const auto back = parseRecord(formatRecord(readingRecord(seconds)), problem);
-        ASSERT_TRUE(back) << problem;
-        EXPECT_EQ(std::memcmp(&back->seconds, &seconds, sizeof seconds), 0) << formatRecord(readingRecord(seconds));
+TEST(JournalRecords, ClockReadingsAreWholeMillisecondsWithinTheirRange) {
+    EXPECT_EQ(millisecondsFor(0.0), 0u);
+    EXPECT_EQ(millisecondsFor(-3.0), 0u);
+    EXPECT_EQ(millisecondsFor(1.9994), 1999u);
+    EXPECT_EQ(millisecondsFor(1.9996), 2000u);
+    EXPECT_EQ(millisecondsFor(0.7 + 0.1), 800u);
+    EXPECT_EQ(millisecondsFor(2.0), 2000u);
+    EXPECT_EQ(millisecondsFor(1e300), kMaxMilliseconds);
+    EXPECT_EQ(millisecondsFor(std::numeric_limits<double>::quiet_NaN()), 0u);
+    // The reading handed to the game reads back as the same milliseconds.
+    for (const std::uint64_t ms : std::vector<std::uint64_t>{0, 1, 999, 86'399'123, kMaxMilliseconds}) {
+        SCOPED_TRACE(ms);
+        EXPECT_EQ(millisecondsFor(secondsFor(ms)), ms);
     }
-}
-
-TEST(JournalRecords, AClockReadingIsAStepFromTheOneBeforeWhenThatIsShorterAndExact) {
-    struct Case {
-        double before;
-        double seconds;
-        std::string line;
-    };
-    const std::vector<Case> cases{
-        {0.7, 0.7999999999999999, "c +0.1 3"},
-        {1234.567890123, 1234.667901234, "c +0.100011111 3"},
-        {0.0, 3.5, "c 3.5 3"},
-        {5.0, 4.0, "c 4 3"},
-        {1e9 - 1, 1e9, "c +1 3"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        const Record record = clockRecord(c.before, c.seconds, 3);
-        EXPECT_EQ(formatRecord(record), c.line);
-        std::string problem;
-        const auto back = parseRecord(c.line, problem);
-        ASSERT_TRUE(back) << problem;
-        EXPECT_EQ(*back, record);
-        const double reading = readingOf(*back, c.before);
-        EXPECT_EQ(std::memcmp(&reading, &c.seconds, sizeof reading), 0);
-    }
-}
-
-TEST(JournalRecords, StampsAreWholeMillisecondsWithinTheirRange) {
-    EXPECT_EQ(stampFor(0.0), 0u);
-    EXPECT_EQ(stampFor(-3.0), 0u);
-    EXPECT_EQ(stampFor(1.9999), 1999u);
-    EXPECT_EQ(stampFor(2.0), 2000u);
-    EXPECT_EQ(stampFor(1e300), kMaxStamp);
-    EXPECT_EQ(stampFor(std::numeric_limits<double>::quiet_NaN()), 0u);
 }
 
 const std::string kVersion = "2.5.1";
-const std::string kHeader = "dravenix-journal 1 dravenix 2.5.1\n";
+const std::string kHeader = "dravenix-journal 2 dravenix 2.5.1\n";
 
 std::string journalWith(const std::string& records) { return kHeader + "seed 77 0\n" + records; }
 
-TEST(JournalCheck, AcceptsWholeAndCutOffRecordings) {
-    Problem problem;
-    const auto whole = Journal::check(journalWith("e 3 10\nk 0 20\nc 0.5\nc +0.25 2\nend\n"), kVersion, problem);
-    ASSERT_TRUE(whole) << problem.message;
-    EXPECT_TRUE(whole->complete());
-    EXPECT_EQ(whole->lines(), 7);
-    EXPECT_EQ(whole->text().substr(whole->firstRecord(), 5), "seed ");
-
-    const auto cutOff = Journal::check(journalWith("k 0 20\n"), kVersion, problem);
-    ASSERT_TRUE(cutOff) << problem.message;
-    EXPECT_FALSE(cutOff->complete());
+TEST(JournalCheck, AcceptsWholeCutOffAndResavedRecordings) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool complete;
+        bool cutInsideLine;
+        bool resaved;
+        int lines;
+        std::uint64_t lastMilliseconds;
+    };
+    const std::string game = "e 3 10\nk 0 20\nc 500\np 00000001 00000002\nc 250 2\nr 1 quit 0 3 0000abcd\nend 0 12345678\n";
+    std::string windows;
+    for (char ch : journalWith(game)) windows += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    const std::vector<Case> cases{
+        {"whole", journalWith(game), true, false, false, 9, 780},
+        {"cut at a line end", journalWith("k 0 20\n"), false, false, false, 3, 20},
+        {"cut inside its last line", journalWith("k 0 20\nc 12"), false, true, false, 3, 20},
+        {"cut inside its first record", kHeader + "see", false, true, false, 1, 0},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + journalWith(game), true, false, true, 9, 780},
+        {"with Windows line ends", windows, true, false, true, 9, 780},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Problem problem;
+        const auto journal = Journal::check(c.text, kVersion, problem);
+        ASSERT_TRUE(journal) << problem.line << ": " << problem.message;
+        EXPECT_EQ(journal->complete(), c.complete);
+        EXPECT_EQ(journal->cutInsideLine(), c.cutInsideLine);
+        EXPECT_EQ(journal->resaved(), c.resaved);
+        EXPECT_EQ(journal->lines(), c.lines);
+        EXPECT_EQ(journal->lastMilliseconds(), c.lastMilliseconds);
+        // What a continued recording keeps: the whole lines, as written.
+        if (!c.resaved) {
+            EXPECT_EQ(journal->text(), c.text.substr(0, journal->wholeBytes()));
+        }
+        if (c.lines > 1) {
+            EXPECT_EQ(journal->text().substr(journal->firstRecord(), 5), "seed ");
+        }
+    }
 }
 
 TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
@@ -160,56 +187,58 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
     };
     const std::vector<Case> cases{
         {"empty", "", 0, "the file is empty"},
-        {"over the size limit", kHeader + std::string(kMaxFileBytes, '\n'), 0, "larger than 16 MiB"},
+        {"over the size limit", kHeader + std::string(kMaxFileBytes, '\n'), 0, "larger than 4 MiB"},
         {"not a recording", "hello\n", 1, "not a Dravenix recording"},
         {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\n", 10), 1, "not a Dravenix recording"},
-        {"another format", "dravenix-journal 2 dravenix 2.5.1\nseed 1 0\n", 1, "format 2; this game reads format 1"},
+        {"the format before", "dravenix-journal 1 dravenix 1.0.0\nseed 1 0\n", 1,
+         "a recording in format 1, made by dravenix '1.0.0'; this game reads format 2"},
+        {"format 0", "dravenix-journal 0 dravenix 2.5.1\n", 1, "not a Dravenix recording"},
         {"a huge format number", "dravenix-journal 99999999999999999999999 dravenix 2.5.1\n", 1, "not a Dravenix"},
-        {"another game version", "dravenix-journal 1 dravenix 2.4\nseed 1 0\n", 1,
+        {"extra words in the header", "dravenix-journal 2 dravenix 2.5.1 extra\nseed 1 0\n", 1, "not a Dravenix"},
+        {"another game version", "dravenix-journal 2 dravenix 2.4\nseed 1 0\n", 1,
          "recorded by dravenix '2.4'; this is dravenix 2.5.1"},
-        {"header with no line end", "dravenix-journal 1 dravenix 2.5.1", 1, "cut off"},
+        {"header with no line end", "dravenix-journal 2 dravenix 2.5.1", 1, "cut off"},
         {"header alone", kHeader, 2, "ends before its first record"},
-        {"last line cut off", journalWith("k A 5\nc 1.2"), 4, "cut off"},
         {"a long line", journalWith("k " + std::string(300, 'x') + " 5\n"), 3, "longer than 200 bytes"},
-        {"a huge line", journalWith(std::string(1 << 20, 'k')), 3, "longer than 200 bytes"},
         {"a control byte", journalWith("k \x01 5\n"), 3, "not text (0x01)"},
         {"a zero byte", journalWith(std::string("c 1\0\n", 5)), 3, "not text (0x00)"},
         {"a high byte", journalWith("k \xc3\xa9 5\n"), 3, "not text (0xc3)"},
-        {"a carriage return", kHeader + "seed 1 0\r\n", 2, "not text (0x0d)"},
+        {"a lone carriage return", journalWith("k A\r5\n"), 3, "not text (0x0d)"},
         {"an empty line", journalWith("\n"), 3, "an empty line"},
         {"two spaces", journalWith("k  A 5\n"), 3, "exactly one space"},
-        {"a trailing space", journalWith("end \n"), 3, "exactly one space"},
+        {"a trailing space", journalWith("k A 5 \n"), 3, "exactly one space"},
         {"an unknown record", journalWith("jump 3\n"), 3, "unknown record 'jump'"},
         {"a seed past 32 bits", kHeader + "seed 4294967296 0\n", 2, "'4294967296' is not a seed"},
         {"a negative seed", kHeader + "seed -1 0\n", 2, "not a seed"},
         {"a signed seed", kHeader + "seed +1 0\n", 2, "not a seed"},
+        {"a seed with a leading zero", kHeader + "seed 01 0\n", 2, "not a seed"},
         {"a seed without time", kHeader + "seed 1\n", 2, "'seed SEED TIME'"},
-        {"a time past the limit", journalWith("k A 1000000000001\n"), 3, "not a time in milliseconds"},
+        {"a time one past the limit", journalWith("k A 1000000001\n"), 3, "not a time in milliseconds"},
         {"a time past 64 bits", journalWith("k A 99999999999999999999999\n"), 3, "not a time"},
-        {"a key past 32 bytes", journalWith("k " + std::string(33, 'A') + " 5\n"), 3, "is not a key"},
+        {"a time in seconds", journalWith("c .5\n"), 3, "not a time"},
+        {"a negative zero time", journalWith("c -0\n"), 3, "not a time"},
+        {"a key one past 32 bytes", journalWith("k " + std::string(33, 'A') + " 5\n"), 3, "is not a key"},
         {"an unknown escape", journalWith("k \\q 5\n"), 3, "is not a key"},
         {"a short escape", journalWith("k \\x4 5\n"), 3, "is not a key"},
         {"a bad hex escape", journalWith("k \\xZZ 5\n"), 3, "is not a key"},
+        {"an escape with a capital X", journalWith("k \\X41 5\n"), 3, "is not a key"},
         {"a key without time", journalWith("k A\n"), 3, "'k KEY TIME'"},
         {"no empty polls", journalWith("e 0 5\n"), 3, "'0' is not a count"},
-        {"too many empty polls", journalWith("e 10000001 5\n"), 3, "not a count"},
-        {"a negative clock", journalWith("c -1\n"), 3, "not a clock reading"},
-        {"a clock of nan", journalWith("c nan\n"), 3, "not a clock reading"},
-        {"a clock of inf", journalWith("c inf\n"), 3, "not a clock reading"},
-        {"an overflowing clock", journalWith("c 1e999\n"), 3, "not a clock reading"},
-        {"a clock past the limit", journalWith("c 2e9\n"), 3, "not a clock reading"},
-        {"a hex clock", journalWith("c 0x10\n"), 3, "not a clock reading"},
-        {"a clock with two points", journalWith("c 1.5.5\n"), 3, "not a clock reading"},
+        {"one empty poll past the limit", journalWith("e 10000001 5\n"), 3, "not a count"},
         {"a clock repeated 0 times", journalWith("c 1 0\n"), 3, "not a count"},
-        {"a clock with two counts", journalWith("c 1 2 3\n"), 3, "'c SECONDS [COUNT]'"},
-        {"end with a field", journalWith("end 1\n"), 3, "'end' alone"},
-        {"time going back", journalWith("k A 500\ne 2 400\n"), 4, "the time goes back (400 ms after 500 ms)"},
-        {"the clock going back", journalWith("c 2\nc 1.5\n"), 4, "the clock goes back"},
-        {"a step past the limit", journalWith("c 999999999\nc +2\n"), 4, "the clock goes past 1e9 seconds"},
-        {"a signed step", journalWith("c +-1\n"), 3, "not a clock reading"},
-        {"a record after the end", journalWith("end\nk A 5\n"), 4, "a record after the end"},
-        {"two ends", journalWith("end\nend\n"), 4, "a record after the end"},
-        {"too many inputs", journalWith("e 9999999 0\nk A 0\n"), 4, "more than 10000000 inputs"},
+        {"a clock with two counts", journalWith("c 1 2 3\n"), 3, "'c TIME [COUNT]'"},
+        {"a prompt with one digest", journalWith("p 00000001\n"), 3, "'p RACE SCREEN'"},
+        {"a prompt with a short digest", journalWith("p 0001 00000002\n"), 3, "two digests"},
+        {"a prompt with a capital digest", journalWith("p 0000000A 00000002\n"), 3, "two digests"},
+        {"a race end of another kind", journalWith("r 1 won 0 3 00000001\n"), 3, "'won' is not a race's ending"},
+        {"a race end past the numbers", journalWith("r 1 wasted 2147483648 3 00000001\n"), 3, "are each a number"},
+        {"a race end short a field", journalWith("r 1 wasted 0 00000001\n"), 3, "'r TRACK ENDING SCORE CARS SCREEN'"},
+        {"a bare end", journalWith("end\n"), 3, "'end SCORE SCREEN'"},
+        {"an end with a bad score", journalWith("end -0 00000001\n"), 3, "is not a number"},
+        {"time past the limit", journalWith("k A 999999999\nc 2\n"), 4, "the time goes past 1000000000 ms"},
+        {"a record after the end", journalWith("end 0 00000000\nk A 5\n"), 4, "a record after the end"},
+        {"two ends", journalWith("end 0 00000000\nend 0 00000000\n"), 4, "a record after the end"},
+        {"too many inputs", journalWith("e 1999999 0\nk A 0\n"), 4, "more than 2000000 inputs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,8 +250,7 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
 }
 
 TEST(JournalCheck, ProblemsReadAsOneLineNamingTheFile) {
-    EXPECT_EQ(describeProblem("game.rec", Problem{7, "the clock goes back"}),
-              "dravenix: game.rec:7: the clock goes back");
+    EXPECT_EQ(describeProblem("game.rec", Problem{7, "an empty line"}), "dravenix: game.rec:7: an empty line");
     EXPECT_EQ(describeProblem("/tmp/x", Problem{0, "the file is empty; not a recording"}),
               "dravenix: /tmp/x: the file is empty; not a recording");
 }

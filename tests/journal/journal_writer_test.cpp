@@ -1,56 +1,79 @@
-// The writer: runs become one line, keys reach the file at once, a failing
-// disk is noticed.
+// The writer: times as steps in whole milliseconds, runs as one line, keys
+// and checkpoints in the file at once, and a failing disk noticed with the
+// file cut back to its last whole record.
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "journal/journal.h"
 #include "journal/journal_writer.h"
 #include "tests/journal/memory_file.h"
 
 namespace dravenix::journal {
 namespace {
 
-const std::string kHeader = "dravenix-journal 1 dravenix 3.1\n";
+const std::string kHeader = "dravenix-journal 2 dravenix 3.1\n";
 
-TEST(JournalWriter, WritesEachInputInOrderWithRunsAsOneLine) {
+Record prompt(std::uint32_t race, std::uint32_t screen) {
+    Record record;
+    record.kind = RecordKind::Prompt;
+    record.race = race;
+    record.screen = screen;
+    return record;
+}
+
+Record gameEnd(std::int64_t score) {
+    Record record;
+    record.kind = RecordKind::End;
+    record.score = score;
+    record.screen = 0xfeedbeef;
+    return record;
+}
+
+TEST(JournalWriter, WritesEachInputInOrderAsStepsWithRunsAsOneLine) {
     MemoryFile memory;
     {
         JournalWriter writer(memory.take(), "3.1");
         writer.seed(3141592653u, 0.0004);
         writer.emptyPoll(0.5);
         writer.emptyPoll(0.75);
-        writer.emptyPoll(1.2509);
+        writer.emptyPoll(1.2496);
         writer.key("a", 1.3);
         writer.clock(1.5);
         writer.clock(1.5);
         writer.clock(1.75);
-        writer.clock(1.5 + 0.25);
-        writer.clock(1234.567890123);
-        writer.clock(1234.667901234);
-        writer.emptyPoll(2.0);
-        writer.key("\x1b[A", 2.1);
-        writer.key(" ", 2.2);
-        writer.end();
+        writer.clock(1.7504);
+        writer.checkpoint(prompt(0x12345678, 0x9abcdef0));
+        writer.clock(1234.567);
+        writer.emptyPoll(1300.0);
+        writer.key("\x1b[A", 1300.1);
+        writer.key(" ", 1300.2);
+        writer.end(gameEnd(-20000));
     }
     EXPECT_EQ(memory.text(), kHeader +
                                  "seed 3141592653 0\n"
                                  "e 3 1250\n"
-                                 "k a 1300\n"
-                                 "c 1.5 2\n"
-                                 "c 1.75 2\n"
-                                 "c 1234.567890123\n"
-                                 "c +0.100011111\n"
-                                 "e 1 2000\n"
-                                 "k \\x1b[A 2100\n"
-                                 "k \\x20 2200\n"
-                                 "end\n");
+                                 "k a 50\n"
+                                 "c 200 2\n"
+                                 "c 250 2\n"
+                                 "p 12345678 9abcdef0\n"
+                                 "c 1232817\n"
+                                 "e 1 65433\n"
+                                 "k \\x1b[A 100\n"
+                                 "k \\x20 100\n"
+                                 "end -20000 feedbeef\n");
 }
 
-TEST(JournalWriter, EveryKeyReachesTheFileAtOnceWhileRunsWaitForTheirEnd) {
+TEST(JournalWriter, KeysAndCheckpointsReachTheFileAtOnceWhileRunsWaitForTheirEnd) {
     MemoryFile memory;
     auto writer = std::make_unique<JournalWriter>(memory.take(), "3.1");
     writer->seed(8, 0.0);
@@ -58,14 +81,18 @@ TEST(JournalWriter, EveryKeyReachesTheFileAtOnceWhileRunsWaitForTheirEnd) {
     writer->emptyPoll(0.1);
     writer->emptyPoll(0.2);
     writer->key("5", 0.3);
-    const std::string afterKey = kHeader + "seed 8 0\ne 2 200\nk 5 300\n";
+    const std::string afterKey = kHeader + "seed 8 0\ne 2 200\nk 5 100\n";
     EXPECT_EQ(memory.text(), afterKey);
     writer->clock(0.4);
     writer->emptyPoll(0.5);
     EXPECT_EQ(memory.text(), afterKey);
+    writer->checkpoint(prompt(1, 2));
+    const std::string afterPrompt = afterKey + "c 100\ne 1 100\np 00000001 00000002\n";
+    EXPECT_EQ(memory.text(), afterPrompt);
+    writer->clock(0.6);
     // A game that stops without its end (a lost terminal) keeps what it read.
     writer.reset();
-    EXPECT_EQ(memory.text(), afterKey + "c 0.4\ne 1 500\n");
+    EXPECT_EQ(memory.text(), afterPrompt + "c 100\n");
 }
 
 TEST(JournalWriter, ARunPastTheLongestRepeatGoesOnOnANewLine) {
@@ -75,19 +102,76 @@ TEST(JournalWriter, ARunPastTheLongestRepeatGoesOnOnANewLine) {
         for (std::uint64_t i = 0; i <= kMaxRepeat; ++i) writer.emptyPoll(1.0);
         for (std::uint64_t i = 0; i <= kMaxRepeat; ++i) writer.clock(2.0);
     }
-    EXPECT_EQ(memory.text(), kHeader + "e 10000000 1000\ne 1 1000\nc 2 10000000\nc 2\n");
+    EXPECT_EQ(memory.text(), kHeader + "e 10000000 1000\ne 1 0\nc 1000 10000000\nc 0\n");
 }
 
-TEST(JournalWriter, AFullDiskIsNoticedAndNothingMoreIsTried) {
-    std::FILE* full = std::fopen("/dev/full", "w");
-    ASSERT_NE(full, nullptr);
-    JournalWriter writer(full, "3.1");
-    EXPECT_EQ(writer.failure(), "");
-    writer.seed(1, 0.0);
-    EXPECT_EQ(writer.failure(), std::strerror(ENOSPC));
-    writer.key("a", 0.1);
-    writer.end();
-    EXPECT_EQ(writer.failure(), std::strerror(ENOSPC));
+TEST(JournalWriter, ContinuingCutsALineCutOffAndGoesOnFromTheLastTime) {
+    MemoryFile memory;
+    const std::string whole = kHeader + "seed 8 0\nk 5 2500\n";
+    {
+        JournalWriter first(memory.take(), "3.1");
+        first.seed(8, 0.0);
+        first.key("5", 2.5);
+    }
+    // What a game cut off while writing leaves: half a line.
+    const int fd = memory.take();
+    ASSERT_EQ(::pwrite(fd, "c 12", 4, static_cast<off_t>(whole.size())), 4);
+    {
+        JournalWriter writer(fd, JournalWriter::Continuing{whole.size(), 2500});
+        writer.key("6", 3.0);
+        writer.end(gameEnd(5));
+    }
+    const std::string text = memory.text();
+    EXPECT_EQ(text, whole + "k 6 500\nend 5 feedbeef\n");
+    Problem problem;
+    EXPECT_TRUE(Journal::check(text, "3.1", problem)) << problem.message;
+}
+
+// Lets the process write files up to `bytes` long, as a disk that fills up
+// there would; a longer write fails with EFBIG instead of a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*savedSignal_)(int) = SIG_DFL;
+};
+
+TEST(JournalWriter, AFullDiskLeavesTheRecordsWrittenWholeAndStopsThere) {
+    const std::string whole = kHeader + "seed 1 0\n";
+    MemoryFile memory;
+    std::string failure;
+    {
+        // Room for the first lines and three bytes of the key's.
+        const FileSizeLimit limit(whole.size() + 3);
+        JournalWriter writer(memory.take(), "3.1");
+        writer.seed(1, 0.0);
+        EXPECT_EQ(writer.failure(), "");
+        writer.key("a", 0.1);
+        failure = writer.failure();
+        EXPECT_NE(failure.find(std::strerror(EFBIG)), std::string::npos) << failure;
+        writer.key("b", 0.2);
+        writer.end(gameEnd(0));
+        EXPECT_EQ(writer.failure(), failure) << "nothing more was tried";
+    }
+    EXPECT_EQ(memory.text(), whole) << "the half-written line is gone";
+    Problem problem;
+    const auto journal = Journal::check(memory.text(), "3.1", problem);
+    ASSERT_TRUE(journal) << problem.message;
+    EXPECT_FALSE(journal->complete());
 }
 
 }  // namespace

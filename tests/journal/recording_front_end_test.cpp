@@ -31,22 +31,24 @@ TEST(RecordingFrontEnd, PassesInputsThroughAndJournalsThemInOrder) {
         // A key longer than a journal holds is cut, for the game too.
         EXPECT_EQ(console.pollKey(), std::string(kMaxKeyBytes, '['));
         EXPECT_EQ(console.pollKey(), "");
-        inner.advanceClock(1.25);
+        inner.advanceClock(1.2496);
         EXPECT_EQ(console.pollKey(), "");
+        // The game is handed the nearest whole milliseconds.
         EXPECT_EQ(console.clockSeconds(), 1.25);
         console.idle(0.5);
         EXPECT_EQ(console.clockSeconds(), 1.75);
         EXPECT_EQ(console.clockSeconds(), 1.75);
-        console.finish();
+        // A clock that goes back reads as the last time again.
+        inner.advanceClock(-1.0);
+        EXPECT_EQ(console.clockSeconds(), 1.75);
     }
-    EXPECT_EQ(memory.text(), "dravenix-journal 1 dravenix 9\n"
+    EXPECT_EQ(memory.text(), "dravenix-journal 2 dravenix 9\n"
                              "seed 4000000000 0\n"
                              "k x 0\n"
                              "k " + std::string(kMaxKeyBytes, '[') + " 0\n"
                              "e 2 1250\n"
-                             "c 1.25\n"
-                             "c 1.75 2\n"
-                             "end\n");
+                             "c 0\n"
+                             "c 500 3\n");
 }
 
 TEST(RecordingFrontEnd, WithASeedAloneWritesNothingAndShowsOnTheWrappedFrontEnd) {
@@ -65,7 +67,6 @@ TEST(RecordingFrontEnd, WithASeedAloneWritesNothingAndShowsOnTheWrappedFrontEnd)
     console.clearScreen();
     console.printLine("the closing text");
     console.showNow();
-    recording.finish();
     EXPECT_EQ(inner.shown().rowText(1).substr(0, 16), "the closing text");
     EXPECT_EQ(inner.shown().cursorRow(), 2);
 }

@@ -21,7 +21,7 @@ const std::string kVersion = "4.0";
 
 Journal journalOf(const std::string& records) {
     Problem problem;
-    auto journal = Journal::check("dravenix-journal 1 dravenix 4.0\n" + records, kVersion, problem);
+    auto journal = Journal::check("dravenix-journal 2 dravenix 4.0\n" + records, kVersion, problem);
     if (!journal) throw std::runtime_error("bad test journal: line " + std::to_string(problem.line) + ": " + problem.message);
     return std::move(*journal);
 }
@@ -29,7 +29,7 @@ Journal journalOf(const std::string& records) {
 const std::string kEsc(1, kEscapeKey);
 
 TEST(ReplayFrontEnd, GivesBackTheRecordedInputsInOrder) {
-    const Journal journal = journalOf("seed 99 0\ne 2 100\nk A 200\nc 0.25 2\nc +0.5\nk \\x1b 900\nend\n");
+    const Journal journal = journalOf("seed 99 0\ne 2 100\nk A 100\nc 50 2\nc 500\nk \\x1b 150\nend 0 00000000\n");
     ReplayFrontEnd console(journal, nullptr, 1.0);
     console.seedRandom();
     RandomSource expected(99);
@@ -43,7 +43,7 @@ TEST(ReplayFrontEnd, GivesBackTheRecordedInputsInOrder) {
     EXPECT_EQ(console.clockSeconds(), 0.25);
     EXPECT_EQ(console.clockSeconds(), 0.75);
     EXPECT_EQ(console.pollKey(), kEsc);
-    EXPECT_NO_THROW(console.finish());
+    EXPECT_EQ(console.recordedSeconds(), 0.9);
 }
 
 TEST(ReplayFrontEnd, AGameOffTheRecordedPathIsStoppedAtItsLine) {
@@ -79,11 +79,11 @@ TEST(ReplayFrontEnd, AGameOffTheRecordedPathIsStoppedAtItsLine) {
          3, "the game read the clock where line 3 holds empty polls"},
         {"a seed where a key was recorded", "k A 5\n", [](ReplayFrontEnd& c) { c.seedRandom(); }, 2,
          "the game seeded its random numbers where line 2 holds a key"},
-        {"a poll after the end", "seed 1 0\nend\n", seedThen([](ReplayFrontEnd& c) { c.pollKey(); }), 3,
+        {"a poll after the end", "seed 1 0\nend 0 00000000\n", seedThen([](ReplayFrontEnd& c) { c.pollKey(); }), 3,
          "the game read a key where line 3 holds the end of the game"},
-        {"an end before the last records", "seed 1 0\nk A 5\nend\n", seedThen([](ReplayFrontEnd& c) { c.finish(); }),
+        {"an end before the last records", "seed 1 0\nk A 5\nend 0 00000000\n", seedThen([](ReplayFrontEnd& c) { c.finish(); }),
          3, "the game ended where line 3 holds a key"},
-        {"an end inside a run", "seed 1 0\ne 3 5\nend\n",
+        {"an end inside a run", "seed 1 0\ne 3 5\nend 0 00000000\n",
          seedThen([](ReplayFrontEnd& c) {
              c.pollKey();
              c.finish();
@@ -104,6 +104,69 @@ TEST(ReplayFrontEnd, AGameOffTheRecordedPathIsStoppedAtItsLine) {
     }
 }
 
+TEST(ReplaySource, AGameThatPartsFromTheRecordingIsCaughtAtTheCheckpoint) {
+    Record prompt;
+    prompt.kind = RecordKind::Prompt;
+    prompt.race = 0x11111111;
+    prompt.screen = 0x22222222;
+    Record otherRace = prompt;
+    otherRace.race = 0x11111112;
+    Record otherScreen = prompt;
+    otherScreen.screen = 0x22222223;
+    Record raceEnd;
+    raceEnd.kind = RecordKind::RaceEnd;
+    raceEnd.track = 2;
+    raceEnd.ending = RaceEnding::Wasted;
+    raceEnd.score = 900;
+    raceEnd.carsUnlocked = 4;
+    raceEnd.screen = 7;
+    Record otherEnding = raceEnd;
+    otherEnding.ending = RaceEnding::Survived;
+    struct Case {
+        const char* what;
+        std::string records;
+        std::function<void(ReplaySource&)> game;
+        int line;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"the race differs", "seed 1 0\np 11111111 22222222\n", [&](ReplaySource& s) { s.checkpoint(otherRace); }, 3,
+         "the game differs from the recording at line 3 (a race's command prompt)"},
+        {"the screen differs", "seed 1 0\np 11111111 22222222\n", [&](ReplaySource& s) { s.checkpoint(otherScreen); },
+         3, "the game differs from the recording at line 3 (a race's command prompt)"},
+        {"the ending differs", "seed 1 0\nr 2 wasted 900 4 00000007\n",
+         [&](ReplaySource& s) { s.checkpoint(otherEnding); }, 3,
+         "the game differs from the recording at line 3 (the end of a race)"},
+        {"a prompt where a key was recorded", "seed 1 0\nk 6 5\n", [&](ReplaySource& s) { s.checkpoint(prompt); }, 3,
+         "the game reached a race's command prompt where line 3 holds a key"},
+        {"a key where a prompt was recorded", "seed 1 0\np 11111111 22222222\n", [](ReplaySource& s) { s.key(); }, 3,
+         "the game read a key where line 3 holds a race's command prompt"},
+        {"a race's end where a prompt was recorded", "seed 1 0\np 11111111 22222222\n",
+         [&](ReplaySource& s) { s.checkpoint(raceEnd); }, 3,
+         "the game reached the end of a race where line 3 holds a race's command prompt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Journal journal = journalOf(c.records);
+        ReplaySource source(journal);
+        source.seed();
+        try {
+            c.game(source);
+            ADD_FAILURE() << "no mismatch";
+        } catch (const ReplayMismatch& mismatch) {
+            EXPECT_EQ(mismatch.line, c.line);
+            EXPECT_EQ(std::string(mismatch.what()), c.message);
+        }
+    }
+    // The very checkpoints recorded pass.
+    const Journal journal = journalOf("seed 1 0\np 11111111 22222222\nr 2 wasted 900 4 00000007\n");
+    ReplaySource source(journal);
+    source.seed();
+    EXPECT_NO_THROW(source.checkpoint(prompt));
+    EXPECT_NO_THROW(source.checkpoint(raceEnd));
+    EXPECT_TRUE(source.exhausted());
+}
+
 TEST(ReplayFrontEnd, ACutOffRecordingRunsOutAfterItsLastLine) {
     const Journal journal = journalOf("seed 1 0\nk 3 5\ne 2 7\n");
     ReplayFrontEnd console(journal, nullptr, 0.0);
@@ -122,7 +185,7 @@ TEST(ReplayFrontEnd, ACutOffRecordingRunsOutAfterItsLastLine) {
 
 // The display's clock just after each input of the journal below is taken.
 std::vector<double> showingTimes(double speed, MemoryFrontEnd& display) {
-    const Journal journal = journalOf("seed 1 1000\nk A 3000\ne 4 7000\nk B 7500\nc 8.25\nk C 70000\nend\n");
+    const Journal journal = journalOf("seed 1 1000\nk A 2000\ne 4 4000\nk B 500\nc 750\nk C 61750\n");
     display.setEmptyPollLimit(1'000'000'000);
     ReplayFrontEnd console(journal, &display, speed);
     std::vector<double> times;
@@ -158,12 +221,12 @@ TEST(ReplayFrontEnd, TheDisplaysClockPacesTheShowingAtTheGivenSpeed) {
 }
 
 TEST(ReplayFrontEnd, SpacePausesAndResumesEscapeEndsAndTheGameGetsNoViewerKey) {
-    const Journal journal = journalOf("seed 1 0\nk A 2000\nk B 3000\nk C 9000\nend\n");
+    const Journal journal = journalOf("seed 1 0\nk A 2000\nk B 1000\nk C 6000\nend 0 00000000\n");
     MemoryFrontEnd display;
     display.setEmptyPollLimit(1'000'000'000);
     // The viewer pauses at 1 s, types keys the game must not see, resumes at
-    // 4 s, and ends the replay at 6 s.
-    std::vector<std::pair<double, std::string>> viewer{{1.0, " "}, {1.5, "Z"}, {2.0, "0"}, {4.0, " "}, {6.0, kEsc}};
+    // 4 s, and ends the replay at 6.5 s.
+    std::vector<std::pair<double, std::string>> viewer{{1.0, " "}, {1.5, "Z"}, {2.0, "0"}, {4.0, " "}, {6.5, kEsc}};
     display.setKeySource([&] {
         if (viewer.empty() || display.clockSeconds() < viewer.front().first) return std::string();
         std::string key = viewer.front().second;
@@ -177,11 +240,11 @@ TEST(ReplayFrontEnd, SpacePausesAndResumesEscapeEndsAndTheGameGetsNoViewerKey) {
     EXPECT_NEAR(display.clockSeconds() - start, 2.0 + 3.0, 0.06) << "the three paused seconds are added";
     EXPECT_EQ(console.pollKey(), "B");
     EXPECT_THROW(console.pollKey(), ReplayStopped);
-    EXPECT_NEAR(display.clockSeconds() - start, 6.0, 0.06);
+    EXPECT_NEAR(display.clockSeconds() - start, 6.5, 0.06);
 }
 
 TEST(ReplayFrontEnd, TheGamesDrawingGoesStraightToTheDisplay) {
-    const Journal journal = journalOf("seed 1 0\ne 1 0\nend\n");
+    const Journal journal = journalOf("seed 1 0\ne 1 0\n");
     MemoryFrontEnd display;
     ReplayFrontEnd replay(journal, &display, 0.0);
     Console console(replay);
@@ -203,7 +266,7 @@ TEST(ReplayFrontEnd, TheGamesDrawingGoesStraightToTheDisplay) {
 }
 
 // A small game for the rehearsal: seeds, waits for "0", then times a wait.
-void toyGame(FrontEnd& frontEnd) {
+void toyGame(FrontEnd& frontEnd, GameObserver&) {
     Console console(frontEnd);
     console.seedRandom();
     while (console.pollKey() != "0") {
@@ -214,7 +277,7 @@ void toyGame(FrontEnd& frontEnd) {
 
 TEST(ReplayRehearsal, TellsAFittingACutOffAndAForeignRecordingApart) {
     {
-        const Rehearsal fits = rehearseReplay(journalOf("seed 5 0\ne 9 10\nk 7 20\nk 0 30\nc 1 2\nc 1.1\nend\n"), toyGame);
+        const Rehearsal fits = rehearseReplay(journalOf("seed 5 0\ne 9 10\nk 7 20\nk 0 30\nc 940 2\nc 100\n"), toyGame);
         EXPECT_FALSE(fits.problem);
         EXPECT_FALSE(fits.cutOff);
     }
@@ -228,7 +291,7 @@ TEST(ReplayRehearsal, TellsAFittingACutOffAndAForeignRecordingApart) {
         std::string records;
         int line;
     };
-    for (const Case& c : std::vector<Case>{{"seed 5 0\nc 1\n", 3}, {"seed 5 0\nk 0 1\nc 1\nc 2\nk A 3\nend\n", 6}}) {
+    for (const Case& c : std::vector<Case>{{"seed 5 0\nc 1\n", 3}, {"seed 5 0\nk 0 1\nc 1\nc 200\nk A 3\n", 6}}) {
         SCOPED_TRACE(c.records);
         const Rehearsal foreign = rehearseReplay(journalOf(c.records), toyGame);
         ASSERT_TRUE(foreign.problem);

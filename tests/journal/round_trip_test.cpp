@@ -138,6 +138,7 @@ Run playCampaign(unsigned seed, bool recorded) {
     }
     Console console(recorded ? static_cast<FrontEnd&>(*recorder) : inputs);
     GameContext game(console, gameCatalogue());
+    if (recorder) game.observer = &*recorder;
     applyStart(game, startFor(seed));
     autoplay::Coverage coverage;
     autoplay::AutoPlayer player(console, game, seed, coverage);
@@ -157,7 +158,6 @@ Run playCampaign(unsigned seed, bool recorded) {
     noteScreen(run, console.screen());
     try {
         runProgram(game);
-        if (recorder) recorder->finish();
     } catch (const ScriptExhausted&) {
         run.problems.push_back("the automatic player could not finish the campaign");
     }
@@ -181,6 +181,7 @@ Run replay(const Journal& journal, unsigned seed) {
     ReplayFrontEnd replaying(journal, &display, 0.0);
     Console console(replaying);
     GameContext game(console, gameCatalogue());
+    game.observer = &replaying;
     applyStart(game, startFor(seed));
     try {
         runProgram(game);
@@ -227,9 +228,10 @@ std::vector<std::string> checkSeed(unsigned seed) {
         return failures;
     }
     if (!journal->complete()) fail("the recording has no end record");
-    const auto playGame = [seed](FrontEnd& frontEnd) {
+    const auto playGame = [seed](FrontEnd& frontEnd, GameObserver& observer) {
         Console console(frontEnd);
         GameContext game(console, gameCatalogue());
+        game.observer = &observer;
         applyStart(game, startFor(seed));
         runProgram(game);
     };
