@@ -145,9 +145,9 @@ TEST(PsfFont, BrokenFontsGiveAReason) {
         {"v2 table cut", cutTo(v2, v2.size() - 1), "Unicode table is cut short"},
         {"v2 broken UTF-8", badUtf8, "broken UTF-8"},
         {"v2 UTF-8 broken by a separator", withByte(badUtf8, v2Glyphs + 1, 0xFF), "broken UTF-8"},
-        // The table ends inside glyph 2's first character (three bytes).
-        {"v2 table cut after a lead byte", cutTo(v2, v2Glyphs + 4), "Unicode table is cut short"},
-        {"v2 table cut inside a character", cutTo(v2, v2Glyphs + 5), "Unicode table is cut short"},
+        // Glyph 2's entry begins 4 bytes into the table, with a three-byte character.
+        {"v2 table cut after a lead byte", cutTo(v2, v2Glyphs + 5), "Unicode table is cut short"},
+        {"v2 table cut inside a character", cutTo(v2, v2Glyphs + 6), "Unicode table is cut short"},
         {"v1 table cut inside a value", cutTo(v1, v1Glyphs + 1), "Unicode table is cut short"},
     };
     for (const Row& row : rows) {
