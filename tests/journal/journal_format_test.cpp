@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,74 @@ TEST(JournalRecords, AClockReadingIsAStepFromTheOneBeforeWhenThatIsShorterAndExa
     }
 }
 
+TEST(JournalRecords, EscapesReadInEitherCaseButOnlyAfterALowerCaseX) {
+    struct Case {
+        std::string line;
+        std::optional<std::string> key;  // nothing: the line is refused
+    };
+    const std::vector<Case> cases{
+        {"k \\x1b[A 5", "\x1b[A"},
+        {"k \\x1B[A 5", "\x1b[A"},
+        {"k \\xfF\\xAb 5", "\xff\xab"},
+        // Needless, but the same byte.
+        {"k \\x41 5", "A"},
+        {"k \\X1b 5", std::nullopt},
+        {"k \\x1g 5", std::nullopt},
+        {"k A\\x1 5", std::nullopt},
+        {"k A\\ 5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string problem;
+        const auto record = parseRecord(c.line, problem);
+        ASSERT_EQ(record.has_value(), c.key.has_value()) << problem;
+        if (record) {
+            EXPECT_EQ(record->key, *c.key);
+        }
+    }
+}
+
+TEST(JournalRecords, TheHeaderIsTheLineThisGameWritesAndNothingElse) {
+    const std::string longest(kMaxVersionBytes, '7');
+    struct Case {
+        std::string line;
+        std::string gameVersion;
+        std::string problem;  // "" when accepted
+    };
+    const std::string no = "not a Dravenix recording";
+    const std::vector<Case> cases{
+        {"dravenix-journal 1 dravenix 2.5.1", "2.5.1", ""},
+        {"dravenix-journal 1 dravenix " + longest, longest, ""},
+        {"dravenix-journal 1 dravenix 2.5.1 extra", "2.5.1", no},
+        {"dravenix-journal 1 dravenix", "2.5.1", no},
+        {"dravenix-journal 1 dravenix ", "2.5.1", no},
+        {"dravenix-journal 1 dravenix 2.5.1 ", "2.5.1", no},
+        {"dravenix-journal  1 dravenix 2.5.1", "2.5.1", no},
+        {"dravenix-journal 1 game 2.5.1", "2.5.1", no},
+        {"Dravenix-journal 1 dravenix 2.5.1", "2.5.1", no},
+        // Formats count from 1, and are written without leading zeros.
+        {"dravenix-journal 0 dravenix 2.5.1", "2.5.1", no},
+        {"dravenix-journal 01 dravenix 2.5.1", "2.5.1", no},
+        {"dravenix-journal +1 dravenix 2.5.1", "2.5.1", no},
+        // Another format may lay out the rest of its line otherwise.
+        {"dravenix-journal 2 dravenix 3.0 utf8", "2.5.1", "a recording in format 2; this game reads format 1"},
+        {"dravenix-journal 2", "2.5.1", "a recording in format 2; this game reads format 1"},
+        {"dravenix-journal 1000000 dravenix 2.5.1", "2.5.1", "a recording in format 1000000;"},
+        {"dravenix-journal 1000001 dravenix 2.5.1", "2.5.1", no},
+        {"dravenix-journal 1 dravenix " + longest, "2.5.1", "recorded by dravenix '777777777777777777777777...'"},
+        {"dravenix-journal 1 dravenix " + longest + "7", longest + "7", no},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string problem = checkHeader(c.line, c.gameVersion);
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
+        }
+    }
+}
+
 TEST(JournalRecords, StampsAreWholeMillisecondsWithinTheirRange) {
     EXPECT_EQ(stampFor(0.0), 0u);
     EXPECT_EQ(stampFor(-3.0), 0u);
@@ -151,6 +220,26 @@ TEST(JournalCheck, AcceptsWholeAndCutOffRecordings) {
     EXPECT_FALSE(cutOff->complete());
 }
 
+TEST(JournalCheck, AcceptsEveryLimitExactlyAtItsBound) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"exactly as many inputs as a replay may feed", journalWith("e 9999998 0\nk A 0\n")},
+        {"a clock that reaches 1e9 by a step", journalWith("c 999999999\nc +1\n")},
+        {"a reading that rounds to 1e9", journalWith("c 1000000000.00000005\n")},
+        {"a reading of 32 characters", journalWith("c 0." + std::string(30, '0') + "\n")},
+        {"a key of 32 bytes", journalWith("k " + std::string(kMaxKeyBytes, 'A') + " 5\n")},
+        {"the longest stamp", journalWith("k A 1000000000000\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Problem problem;
+        EXPECT_TRUE(Journal::check(c.text, kVersion, problem)) << problem.line << ": " << problem.message;
+    }
+}
+
 TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
     struct Case {
         const char* what;
@@ -164,6 +253,9 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"not a recording", "hello\n", 1, "not a Dravenix recording"},
         {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\n", 10), 1, "not a Dravenix recording"},
         {"another format", "dravenix-journal 2 dravenix 2.5.1\nseed 1 0\n", 1, "format 2; this game reads format 1"},
+        {"another format saying more", "dravenix-journal 3 dravenix 4.0 zstd\n", 1, "format 3; this game reads format 1"},
+        {"format 0", "dravenix-journal 0 dravenix 2.5.1\nseed 1 0\n", 1, "not a Dravenix recording"},
+        {"extra words in the header", "dravenix-journal 1 dravenix 2.5.1 beta\nseed 1 0\n", 1, "not a Dravenix recording"},
         {"a huge format number", "dravenix-journal 99999999999999999999999 dravenix 2.5.1\n", 1, "not a Dravenix"},
         {"another game version", "dravenix-journal 1 dravenix 2.4\nseed 1 0\n", 1,
          "recorded by dravenix '2.4'; this is dravenix 2.5.1"},
@@ -171,6 +263,19 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"header alone", kHeader, 2, "ends before its first record"},
         {"last line cut off", journalWith("k A 5\nc 1.2"), 4, "cut off"},
         {"a long line", journalWith("k " + std::string(300, 'x') + " 5\n"), 3, "longer than 200 bytes"},
+        // No record is 200 bytes long; such a line is read and refused as a record.
+        {"a line of exactly 200 bytes", journalWith("k " + std::string(198, 'x') + "\n"), 3, "'k KEY TIME'"},
+        {"a line of 201 bytes", journalWith("k " + std::string(199, 'x') + "\n"), 3, "longer than 200 bytes"},
+        {"a last line of 200 bytes, cut", journalWith("k " + std::string(198, 'x')), 3, "cut off"},
+        {"a last line of 201 bytes, cut", journalWith("k " + std::string(199, 'x')), 3, "longer than 200 bytes"},
+        {"exactly 16 MiB", [] {
+             std::string text = journalWith("");
+             return text + std::string(kMaxFileBytes - text.size(), '\n');
+         }(), 3, "an empty line"},
+        {"one byte past 16 MiB", [] {
+             std::string text = journalWith("");
+             return text + std::string(kMaxFileBytes + 1 - text.size(), '\n');
+         }(), 0, "larger than 16 MiB"},
         {"a huge line", journalWith(std::string(1 << 20, 'k')), 3, "longer than 200 bytes"},
         {"a control byte", journalWith("k \x01 5\n"), 3, "not text (0x01)"},
         {"a zero byte", journalWith(std::string("c 1\0\n", 5)), 3, "not text (0x00)"},
@@ -187,6 +292,12 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"a time past the limit", journalWith("k A 1000000000001\n"), 3, "not a time in milliseconds"},
         {"a time past 64 bits", journalWith("k A 99999999999999999999999\n"), 3, "not a time"},
         {"a key past 32 bytes", journalWith("k " + std::string(33, 'A') + " 5\n"), 3, "is not a key"},
+        {"a key of 33 escaped bytes", journalWith("k " + [] {
+             std::string text;
+             for (int i = 0; i < 33; ++i) text += "\\x08";
+             return text;
+         }() + " 5\n"), 3, "is not a key"},
+        {"an escape with a capital X", journalWith("k \\X1b 5\n"), 3, "is not a key"},
         {"an unknown escape", journalWith("k \\q 5\n"), 3, "is not a key"},
         {"a short escape", journalWith("k \\x4 5\n"), 3, "is not a key"},
         {"a bad hex escape", journalWith("k \\xZZ 5\n"), 3, "is not a key"},
@@ -201,6 +312,15 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"a hex clock", journalWith("c 0x10\n"), 3, "not a clock reading"},
         {"a clock with two points", journalWith("c 1.5.5\n"), 3, "not a clock reading"},
         {"a clock repeated 0 times", journalWith("c 1 0\n"), 3, "not a count"},
+        {"a clock repeated too often", journalWith("c 1 10000001\n"), 3, "not a count"},
+        {"a clock with no leading digit", journalWith("c .5\n"), 3, "not a clock reading"},
+        {"a clock of minus zero", journalWith("c -0\n"), 3, "not a clock reading"},
+        {"a step with no leading digit", journalWith("c +.5\n"), 3, "not a clock reading"},
+        {"a step of minus zero", journalWith("c +-0\n"), 3, "not a clock reading"},
+        {"a step of nothing", journalWith("c +\n"), 3, "not a clock reading"},
+        {"a clock just past 1e9", journalWith("c 1000000000.0000002\n"), 3, "not a clock reading"},
+        {"a step just past 1e9", journalWith("c 999999999\nc +1.0000001\n"), 4, "the clock goes past 1e9 seconds"},
+        {"a reading of 33 characters", journalWith("c 0." + std::string(31, '0') + "\n"), 3, "not a clock reading"},
         {"a clock with two counts", journalWith("c 1 2 3\n"), 3, "'c SECONDS [COUNT]'"},
         {"end with a field", journalWith("end 1\n"), 3, "'end' alone"},
         {"time going back", journalWith("k A 500\ne 2 400\n"), 4, "the time goes back (400 ms after 500 ms)"},
