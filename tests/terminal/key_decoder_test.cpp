@@ -105,6 +105,8 @@ TEST(KeyDecoder, Utf8CharactersAreOneKeyAndBrokenOnesSwallowNoKey) {
         {"a surrogate", {{"\xed\xa0\x80", 0}}, 0, {"\xed", "\xa0", "\x80"}},
         {"past U+10FFFF", {{"\xf4\x90\x80\x80", 0}}, 0, {"\xf4", "\x90", "\x80", "\x80"}},
         {"leads that begin nothing", {{"\xf5\xf8\xfe\xff", 0}}, 0, {"\xf5", "\xf8", "\xfe", "\xff"}},
+        {"F5 with continuations", {{"\xf5\x80\x80\x80", 0}}, 0, {"\xf5", "\x80", "\x80", "\x80"}},
+        {"F7 with continuations", {{"\xf7\xbf\xbf\xbf", 0}}, 0, {"\xf7", "\xbf", "\xbf", "\xbf"}},
         {"a stray continuation", {{"\x80" "5", 0}}, 0, {"\x80", "5"}},
         {"a lead broken by a digit", {{"\xe2\x96" "7", 0}}, 0, {"\xe2\x96", "7"}},
         {"a lead broken by escape", {{"\xc3\x1b", 0}}, kDelay, {"\xc3", kEscape}},
