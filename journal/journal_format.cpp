@@ -149,17 +149,27 @@ std::string headerLine(std::string_view gameVersion) {
 }
 
 std::string checkHeader(std::string_view line, std::string_view gameVersion) {
+    const std::string notARecording = "not a Dravenix recording";
     for (char ch : line)
-        if (ch != ' ' && !isTextByte(static_cast<unsigned char>(ch))) return "not a Dravenix recording";
+        if (ch != ' ' && !isTextByte(static_cast<unsigned char>(ch))) return notARecording;
     const std::vector<std::string_view> words = fields(line);
-    if (words.size() != 4 || words[0] != kFormatName || words[2] != "dravenix") return "not a Dravenix recording";
+    if (words.size() < 2 || words[0] != kFormatName) return notARecording;
+    // Formats count from 1. Another format may say more on its first line,
+    // so the format is told before the rest is looked at.
     const auto format = unsignedField(words[1], 1, 1'000'000);
-    if (!format || words[3].empty() || words[3].size() > kMaxVersionBytes) return "not a Dravenix recording";
-    if (*format != kFormatVersion)
-        return "a recording in format " + std::to_string(*format) + ", made by dravenix " + quoted(words[3]) +
-               "; this game reads format " + std::to_string(kFormatVersion);
+    if (!format) return notARecording;
+    if (*format != kFormatVersion) {
+        const bool named = words.size() >= 4 && words[2] == "dravenix" && !words[3].empty();
+        return "a recording in format " + std::to_string(*format) +
+               (named ? ", made by dravenix " + quoted(words[3]) : std::string()) + "; this game reads format " +
+               std::to_string(kFormatVersion);
+    }
+    if (words.size() != 4 || words[2] != "dravenix" || words[3].empty() || words[3].size() > kMaxVersionBytes)
+        return notARecording;
     if (words[3] != gameVersion)
         return "recorded by dravenix " + quoted(words[3]) + "; this is dravenix " + std::string(gameVersion);
+    // Only the line this game writes: "01" is no format this game wrote.
+    if (line != headerLine(gameVersion)) return notARecording;
     return {};
 }
 

@@ -9,11 +9,17 @@
 // - ESC [ ... final and ESC O ... final (cursor, function and keypad keys in
 //   all their usual forms: ESC [ A, ESC O A, ESC [ 1 1 ~, ESC O P,
 //   ESC [ 1 ; 5 A, ESC [ [ A) are one key each: the whole sequence as text.
+//   A byte that cannot continue the sequence ends it unfinished (one key)
+//   and is read afresh.
+// - A mouse report, which a terminal may send when another program left
+//   mouse reporting on, is one key: ESC [ M and three raw bytes (X10), or
+//   ESC [ < b ; x ; y and M or m (SGR). A click never steers.
 // - The numeric keypad in application mode (ESC O p .. ESC O y, ESC O M) is
 //   the digits 0..9 and Enter (13), as typed on the main keyboard.
 // - ESC and another key at once (a key typed with Alt) is one key of all
 //   their bytes: ESC a, ESC ESC [ A (Alt+Up), ESC ESC (Alt+Escape). So is a
-//   UTF-8 character.
+//   UTF-8 character; a byte that begins or continues none (an overlong form,
+//   a surrogate, a stray continuation) is a key of its own.
 // Every text that is not one of the game's characters has two or more bytes
 // or a byte above 127, so the game ignores it.
 
@@ -45,13 +51,16 @@ public:
 private:
     void take(unsigned char byte, double now);
     void takeInEscape(unsigned char byte, double now);
-    void giveUpPending();
+    // Hands the sequence read so far on as one key, whole or not.
+    void finishPending();
 
     double escapeDelay_;
     std::deque<std::string> ready_;
     std::string pending_;
     double pendingSince_ = 0.0;
     int utf8Needed_ = 0;
+    int mouseNeeded_ = 0;
+    bool intermediateSeen_ = false;
 };
 
 // The escape delay in seconds from the player's ESCDELAY setting (whole

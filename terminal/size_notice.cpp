@@ -19,7 +19,7 @@ std::string countOf(int count, const char* what) {
 // them, the least needed go first; the sizes always stay.
 struct Paragraph {
     std::string text;
-    int dropOrder;  // 0: never dropped; else dropped in rising order
+    int dropOrder;  // 0: never dropped; else the highest goes first
     bool spaceAfter;
 };
 

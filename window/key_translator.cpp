@@ -8,6 +8,8 @@ namespace dravenix {
 namespace {
 
 constexpr char kEnterKey = 13;
+// Keys typed with these held are the desktop's or nobody's, never the game's.
+constexpr Uint16 kCommandModifiers = KMOD_ALT | KMOD_CTRL | KMOD_GUI;
 
 bool isModifier(SDL_Scancode scancode) {
     switch (scancode) {
@@ -56,7 +58,8 @@ KeyTranslator::Request KeyTranslator::take(const SDL_Event& event) {
         const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
         if (key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT) != 0)) {
             afterPress_ = AfterPress::IsDropped;
-            return Request::ToggleFullScreen;
+            // Held down, the key would flip the screen many times a second.
+            return event.key.repeat != 0 ? Request::None : Request::ToggleFullScreen;
         }
         keyDown(key);
     } else if (event.type == SDL_TEXTINPUT) {
@@ -69,6 +72,12 @@ void KeyTranslator::keyDown(const SDL_Keysym& key) {
     // A modifier types nothing and leaves a waiting press as it was.
     if (isModifier(key.scancode)) return;
     afterPress_ = AfterPress::IsDropped;
+    // Alt+Escape must not quit, nor Alt+a type "a": the key and its text are
+    // one ignored key.
+    if ((key.mod & kCommandModifiers) != 0) {
+        keys_.push_back(ignoredKeyText(key.scancode));
+        return;
+    }
     if (const char digit = keypadDigit(key.scancode)) {
         keys_.emplace_back(1, digit);
         return;

@@ -8,11 +8,13 @@
 //   terminal sends it.
 // - The numeric keypad's digit keys give their digits whether Num Lock is on
 //   or not: the keypad is the steering wheel.
-// - Every other key that types nothing (arrows, function keys, Ctrl with a
-//   letter) is one key the game ignores, a text longer than one character.
+// - Every other key that types nothing (arrows, function keys) is one key
+//   the game ignores, a text longer than one character. So is every key
+//   typed with Alt, Ctrl or the Super key held, whatever it types.
 // - Modifier keys alone (Shift, Ctrl, Alt, Caps Lock, Num Lock...) give
 //   nothing, as they send nothing from a terminal.
-// - Alt+Enter and F11 give no key: they ask for full screen on or off.
+// - Alt+Enter and F11 give no key: they ask for full screen on or off, once
+//   a press (the key's repeats while it is held ask nothing).
 // Nothing here needs a display: tests feed it events they build.
 
 #include <deque>

@@ -38,8 +38,9 @@ bool startsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8
 }
 
 // One UTF-8 character from `at` (moved past it), or nothing when the bytes
-// there are not a whole, valid character.
-std::optional<char32_t> decodeUtf8(std::span<const std::uint8_t> bytes, std::size_t& at) {
+// there are not a whole, valid character; `cut` tells when the bytes end
+// inside it.
+std::optional<char32_t> decodeUtf8(std::span<const std::uint8_t> bytes, std::size_t& at, bool& cut) {
     const std::uint8_t lead = bytes[at];
     int length = 0;
     char32_t character = 0;
@@ -58,8 +59,11 @@ std::optional<char32_t> decodeUtf8(std::span<const std::uint8_t> bytes, std::siz
     } else {
         return std::nullopt;
     }
-    if (at + static_cast<std::size_t>(length) > bytes.size()) return std::nullopt;
     for (int k = 1; k < length; ++k) {
+        if (at + static_cast<std::size_t>(k) >= bytes.size()) {
+            cut = true;
+            return std::nullopt;
+        }
         const std::uint8_t next = bytes[at + static_cast<std::size_t>(k)];
         if ((next & 0xC0) != 0x80) return std::nullopt;
         character = character << 6 | (next & 0x3F);
@@ -166,9 +170,11 @@ std::optional<PsfFont> PsfFont::parse(std::span<const std::uint8_t> bytes, std::
                     inSequences = true;
                     continue;
                 }
-                const std::optional<char32_t> character = decodeUtf8(bytes, at);
+                bool cut = false;
+                const std::optional<char32_t> character = decodeUtf8(bytes, at, cut);
                 if (!character) {
-                    problem = "the Unicode table holds a broken UTF-8 character";
+                    // A file cut inside a character is a file cut short.
+                    problem = cut ? "the Unicode table is cut short" : "the Unicode table holds a broken UTF-8 character";
                     return std::nullopt;
                 }
                 if (!inSequences) font.byCharacter_.try_emplace(*character, glyph);

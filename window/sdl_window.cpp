@@ -11,14 +11,13 @@
 
 #include "console/glyph_map.h"
 #include "console/screen_text.h"
+#include "window/glyph_notice.h"
 #include "window/x11_errors.h"
 
 namespace dravenix {
 namespace {
 
 constexpr const char* kWindowTitle = "Dravenix";
-// Missing glyphs named in the notice before it says how many more there are.
-constexpr std::size_t kMostNamedGlyphs = 8;
 
 bool localeSpeaksUtf8() {
     // Asked of a locale of our own, so the program's locale stays as it was.
@@ -27,19 +26,6 @@ bool localeSpeaksUtf8() {
     const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
     freelocale(locale);
     return utf8;
-}
-
-std::string missingGlyphsNotice(const std::string& path, const std::vector<unsigned char>& missing) {
-    std::string names;
-    for (std::size_t k = 0; k < missing.size() && k < kMostNamedGlyphs; ++k) {
-        std::array<char, 16> name{};
-        std::snprintf(name.data(), name.size(), "U+%04X", static_cast<unsigned>(unicodeForGlyph(missing[k])));
-        if (!names.empty()) names += ", ";
-        names += name.data();
-    }
-    if (missing.size() > kMostNamedGlyphs) names += " and " + std::to_string(missing.size() - kMostNamedGlyphs) + " more";
-    return "the font " + path + " lacks " + std::to_string(missing.size()) + " of the game's glyphs (" + names +
-           "); they show as hollow boxes";
 }
 
 }  // namespace

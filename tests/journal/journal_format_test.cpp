@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,75 @@ TEST(JournalRecords, ClockReadingsAreWholeMillisecondsWithinTheirRange) {
     }
 }
 
+TEST(JournalRecords, EscapesReadInEitherCaseButOnlyAfterALowerCaseX) {
+    struct Case {
+        std::string line;
+        std::optional<std::string> key;  // nothing: the line is refused
+    };
+    const std::vector<Case> cases{
+        {"k \\x1b[A 5", "\x1b[A"},
+        {"k \\x1B[A 5", "\x1b[A"},
+        {"k \\xfF\\xAb 5", "\xff\xab"},
+        // Needless, but the same byte.
+        {"k \\x41 5", "A"},
+        {"k \\X1b 5", std::nullopt},
+        {"k \\x1g 5", std::nullopt},
+        {"k A\\x1 5", std::nullopt},
+        {"k A\\ 5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string problem;
+        const auto record = parseRecord(c.line, problem);
+        ASSERT_EQ(record.has_value(), c.key.has_value()) << problem;
+        if (record) {
+            EXPECT_EQ(record->key, *c.key);
+        }
+    }
+}
+
+TEST(JournalRecords, TheHeaderIsTheLineThisGameWritesAndNothingElse) {
+    const std::string longest(kMaxVersionBytes, '7');
+    struct Case {
+        std::string line;
+        std::string gameVersion;
+        std::string problem;  // "" when accepted
+    };
+    const std::string no = "not a Dravenix recording";
+    const std::vector<Case> cases{
+        {"dravenix-journal 2 dravenix 2.5.1", "2.5.1", ""},
+        {"dravenix-journal 2 dravenix " + longest, longest, ""},
+        {"dravenix-journal 2 dravenix 2.5.1 extra", "2.5.1", no},
+        {"dravenix-journal 2 dravenix", "2.5.1", no},
+        {"dravenix-journal 2 dravenix ", "2.5.1", no},
+        {"dravenix-journal 2 dravenix 2.5.1 ", "2.5.1", no},
+        {"dravenix-journal  1 dravenix 2.5.1", "2.5.1", no},
+        {"dravenix-journal 2 game 2.5.1", "2.5.1", no},
+        {"Dravenix-journal 1 dravenix 2.5.1", "2.5.1", no},
+        // Formats count from 1, and are written without leading zeros.
+        {"dravenix-journal 0 dravenix 2.5.1", "2.5.1", no},
+        {"dravenix-journal 01 dravenix 2.5.1", "2.5.1", no},
+        {"dravenix-journal +1 dravenix 2.5.1", "2.5.1", no},
+        // Another format may lay out the rest of its line otherwise.
+        {"dravenix-journal 3 dravenix 3.0 utf8", "2.5.1",
+         "a recording in format 3, made by dravenix '3.0'; this game reads format 2"},
+        {"dravenix-journal 3", "2.5.1", "a recording in format 3; this game reads format 2"},
+        {"dravenix-journal 1000000 dravenix 2.5.1", "2.5.1", "a recording in format 1000000, made by"},
+        {"dravenix-journal 1000001 dravenix 2.5.1", "2.5.1", no},
+        {"dravenix-journal 2 dravenix " + longest, "2.5.1", "recorded by dravenix '777777777777777777777777...'"},
+        {"dravenix-journal 2 dravenix " + longest + "7", longest + "7", no},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string problem = checkHeader(c.line, c.gameVersion);
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, "");
+        } else {
+            EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << problem;
+        }
+    }
+}
+
 const std::string kVersion = "2.5.1";
 const std::string kHeader = "dravenix-journal 2 dravenix 2.5.1\n";
 
@@ -178,6 +248,24 @@ TEST(JournalCheck, AcceptsWholeCutOffAndResavedRecordings) {
     }
 }
 
+TEST(JournalCheck, AcceptsEveryLimitExactlyAtItsBound) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"exactly as many inputs as a replay may feed", journalWith("e 1999998 0\nk A 0\n")},
+        {"a time that reaches the limit by steps", journalWith("k A 999999999\nc 1\n")},
+        {"the longest time at once", journalWith("c 1000000000\n")},
+        {"a key of 32 bytes", journalWith("k " + std::string(kMaxKeyBytes, 'A') + " 5\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Problem problem;
+        EXPECT_TRUE(Journal::check(c.text, kVersion, problem)) << problem.line << ": " << problem.message;
+    }
+}
+
 TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
     struct Case {
         const char* what;
@@ -193,6 +281,9 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"the format before", "dravenix-journal 1 dravenix 1.0.0\nseed 1 0\n", 1,
          "a recording in format 1, made by dravenix '1.0.0'; this game reads format 2"},
         {"format 0", "dravenix-journal 0 dravenix 2.5.1\n", 1, "not a Dravenix recording"},
+        {"another format saying more", "dravenix-journal 3 dravenix 4.0 zstd\n", 1,
+         "a recording in format 3, made by dravenix '4.0'; this game reads format 2"},
+        {"extra words after the version", "dravenix-journal 2 dravenix 2.5.1 beta\nseed 1 0\n", 1, "not a Dravenix recording"},
         {"a huge format number", "dravenix-journal 99999999999999999999999 dravenix 2.5.1\n", 1, "not a Dravenix"},
         {"extra words in the header", "dravenix-journal 2 dravenix 2.5.1 extra\nseed 1 0\n", 1, "not a Dravenix"},
         {"another game version", "dravenix-journal 2 dravenix 2.4\nseed 1 0\n", 1,
@@ -200,6 +291,18 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"header with no line end", "dravenix-journal 2 dravenix 2.5.1", 1, "cut off"},
         {"header alone", kHeader, 2, "ends before its first record"},
         {"a long line", journalWith("k " + std::string(300, 'x') + " 5\n"), 3, "longer than 200 bytes"},
+        // No record is 200 bytes long; such a line is read and refused as a record.
+        {"a line of exactly 200 bytes", journalWith("k " + std::string(198, 'x') + "\n"), 3, "'k KEY TIME'"},
+        {"a line of 201 bytes", journalWith("k " + std::string(199, 'x') + "\n"), 3, "longer than 200 bytes"},
+        {"exactly 4 MiB", [] {
+             std::string text = journalWith("");
+             return text + std::string(kMaxFileBytes - text.size(), '\n');
+         }(), 3, "an empty line"},
+        {"one byte past 4 MiB", [] {
+             std::string text = journalWith("");
+             return text + std::string(kMaxFileBytes + 1 - text.size(), '\n');
+         }(), 0, "larger than 4 MiB"},
+        {"a huge line", journalWith(std::string(1 << 20, 'k')), 3, "longer than 200 bytes"},
         {"a control byte", journalWith("k \x01 5\n"), 3, "not text (0x01)"},
         {"a zero byte", journalWith(std::string("c 1\0\n", 5)), 3, "not text (0x00)"},
         {"a high byte", journalWith("k \xc3\xa9 5\n"), 3, "not text (0xc3)"},
@@ -218,6 +321,11 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"a time in seconds", journalWith("c .5\n"), 3, "not a time"},
         {"a negative zero time", journalWith("c -0\n"), 3, "not a time"},
         {"a key one past 32 bytes", journalWith("k " + std::string(33, 'A') + " 5\n"), 3, "is not a key"},
+        {"a key of 33 escaped bytes", journalWith("k " + [] {
+             std::string text;
+             for (int i = 0; i < 33; ++i) text += "\\x08";
+             return text;
+         }() + " 5\n"), 3, "is not a key"},
         {"an unknown escape", journalWith("k \\q 5\n"), 3, "is not a key"},
         {"a short escape", journalWith("k \\x4 5\n"), 3, "is not a key"},
         {"a bad hex escape", journalWith("k \\xZZ 5\n"), 3, "is not a key"},
@@ -239,6 +347,7 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"a record after the end", journalWith("end 0 00000000\nk A 5\n"), 4, "a record after the end"},
         {"two ends", journalWith("end 0 00000000\nend 0 00000000\n"), 4, "a record after the end"},
         {"too many inputs", journalWith("e 1999999 0\nk A 0\n"), 4, "more than 2000000 inputs"},
+        {"a clock repeated one past the limit", journalWith("c 1 10000001\n"), 3, "not a count"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

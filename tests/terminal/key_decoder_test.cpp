@@ -82,12 +82,101 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoKeys) {
     }
 }
 
+void expectDecoded(const std::vector<DecodeCase>& rows) {
+    for (const DecodeCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(decodeAll(row), row.keys);
+    }
+}
+
+TEST(KeyDecoder, Utf8CharactersAreOneKeyAndBrokenOnesSwallowNoKey) {
+    expectDecoded({
+        {"two, three and four bytes", {{"\xc3\xa9\xe2\x96\xba\xf0\x9f\x98\x80", 0}}, 0,
+         {"\xc3\xa9", "\xe2\x96\xba", "\xf0\x9f\x98\x80"}},
+        {"the last character, U+10FFFF", {{"\xf4\x8f\xbf\xbf", 0}}, 0, {"\xf4\x8f\xbf\xbf"}},
+        {"the first three-byte character, U+0800", {{"\xe0\xa0\x80", 0}}, 0, {"\xe0\xa0\x80"}},
+        {"the last before the surrogates, U+D7FF", {{"\xed\x9f\xbf", 0}}, 0, {"\xed\x9f\xbf"}},
+        // Overlong forms, surrogates and code points past U+10FFFF are no
+        // character: each byte stands alone, and none is a digit.
+        {"overlong two-byte '1'", {{"\xc0\xb1", 0}}, 0, {"\xc0", "\xb1"}},
+        {"overlong C1 lead", {{"\xc1\xbf", 0}}, 0, {"\xc1", "\xbf"}},
+        {"overlong three-byte form", {{"\xe0\x80\xb1", 0}}, 0, {"\xe0", "\x80", "\xb1"}},
+        {"overlong four-byte form", {{"\xf0\x8f\xbf\xbf", 0}}, 0, {"\xf0", "\x8f", "\xbf", "\xbf"}},
+        {"a surrogate", {{"\xed\xa0\x80", 0}}, 0, {"\xed", "\xa0", "\x80"}},
+        {"past U+10FFFF", {{"\xf4\x90\x80\x80", 0}}, 0, {"\xf4", "\x90", "\x80", "\x80"}},
+        {"leads that begin nothing", {{"\xf5\xf8\xfe\xff", 0}}, 0, {"\xf5", "\xf8", "\xfe", "\xff"}},
+        {"F5 with continuations", {{"\xf5\x80\x80\x80", 0}}, 0, {"\xf5", "\x80", "\x80", "\x80"}},
+        {"F7 with continuations", {{"\xf7\xbf\xbf\xbf", 0}}, 0, {"\xf7", "\xbf", "\xbf", "\xbf"}},
+        {"a stray continuation", {{"\x80" "5", 0}}, 0, {"\x80", "5"}},
+        {"a lead broken by a digit", {{"\xe2\x96" "7", 0}}, 0, {"\xe2\x96", "7"}},
+        {"a lead broken by escape", {{"\xc3\x1b", 0}}, kDelay, {"\xc3", kEscape}},
+        {"a lead broken by backspace", {{"\xc3\x7f", 0}}, 0, {"\xc3", kBackspace}},
+        {"a lead alone, given up", {{"\xc3", 0}}, kDelay, {"\xc3"}},
+        {"a lead alone, not yet", {{"\xc3", 0}}, kDelay / 2, {}},
+        // Each byte within the delay of the one before keeps the character
+        // whole, however long it takes in all.
+        {"split, each byte in time", {{"\xe2", 0}, {"\x96", 0.02}, {"\xba", 0.04}}, 0.04, {"\xe2\x96\xba"}},
+        {"split across the delay", {{"\xc3", 0}, {"\xa9", 0.2}}, 0.2, {"\xc3", "\xa9"}},
+        {"split across the delay, then a key", {{"\xe2\x96", 0}, {"\xba" "9", 0.2}}, 0.2, {"\xe2\x96", "\xba", "9"}},
+        {"alt with a character", {{"\x1b\xc3\xa9" "2", 0}}, 0, {"\x1b\xc3\xa9", "2"}},
+        {"alt with a broken character", {{"\x1b\xc3" "2", 0}}, 0, {"\x1b\xc3", "2"}},
+    });
+}
+
+TEST(KeyDecoder, SequencesEndAtTheirFinalOrAtTheByteThatBreaksThem) {
+    expectDecoded({
+        // Intermediate bytes (space to /) come after the parameters.
+        {"intermediates before the final", {{"\x1b[2 q\x1b[1;2$~", 0}}, 0, {"\x1b[2 q", "\x1b[1;2$~"}},
+        {"an intermediate alone", {{"\x1b[ @", 0}}, 0, {"\x1b[ @"}},
+        {"a parameter after an intermediate breaks it", {{"\x1b[7$5", 0}}, kDelay, {"\x1b[7$", "5"}},
+        {"rxvt's shifted key, then a digit", {{"\x1b[3$", 0}, {"4", 0.2}}, 0.2, {"\x1b[3$", "4"}},
+        // The Linux console's F1..F5.
+        {"linux console F1 to F5", {{"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", 0}}, 0,
+         {"\x1b[[A", "\x1b[[B", "\x1b[[C", "\x1b[[D", "\x1b[[E"}},
+        {"linux console F1, then a digit", {{"\x1b[[A3", 0}}, 0, {"\x1b[[A", "3"}},
+        {"a digit after ESC [ [ is a key", {{"\x1b[[5", 0}}, 0, {"\x1b[[", "5"}},
+        {"ESC [ [ alone, given up", {{"\x1b[[", 0}}, kDelay, {"\x1b[["}},
+        {"ESC [ [ split within the delay", {{"\x1b[", 0}, {"[", 0.02}, {"C", 0.04}}, 0.04, {"\x1b[[C"}},
+        // A byte that no sequence holds ends it, and is read as itself.
+        {"broken by a carriage return", {{"\x1b[1\r", 0}}, 0, {"\x1b[1", "\r"}},
+        {"broken by backspace", {{"\x1b[1;\x7f", 0}}, 0, {"\x1b[1;", kBackspace}},
+        {"broken by escape", {{"\x1b[2\x1b[B", 0}}, 0, {"\x1b[2", "\x1b[B"}},
+        {"broken by a character", {{"\x1bO\xc3\xa9", 0}}, 0, {"\x1bO", "\xc3\xa9"}},
+        {"alt+up broken by a tab", {{"\x1b\x1b[\t", 0}}, 0, {"\x1b\x1b[", "\t"}},
+        {"parameters then a parameter byte that waits", {{"\x1b[1;5", 0}}, kDelay / 2, {}},
+    });
+}
+
+TEST(KeyDecoder, AMouseReportIsOneKeyThatNeverSteers) {
+    expectDecoded({
+        // X10: button, column and row as raw bytes (32 + each); a click in
+        // column 17, row 1 sends " 1!".
+        {"x10 click", {{"\x1b[M 1!", 0}}, 0, {"\x1b[M 1!"}},
+        {"x10 release, then a key", {{"\x1b[M#1!5", 0}}, 0, {"\x1b[M#1!", "5"}},
+        {"x10 bytes that look like a sequence", {{"\x1b[M\x1b[A", 0}}, 0, {"\x1b[M\x1b[A"}},
+        {"x10 far corner", {{"\x1b[M`\xff\xff" "8", 0}}, 0, {"\x1b[M`\xff\xff", "8"}},
+        {"x10 split within the delay", {{"\x1b[M", 0}, {" ", 0.02}, {"1!", 0.04}}, 0.04, {"\x1b[M 1!"}},
+        {"x10 two reports", {{"\x1b[M 1!\x1b[M#1!", 0}}, 0, {"\x1b[M 1!", "\x1b[M#1!"}},
+        // A terminal whose F1 is ESC [ M: one key once the delay is over.
+        {"ESC [ M alone", {{"\x1b[M", 0}}, kDelay, {"\x1b[M"}},
+        {"ESC [ M and a key after the delay", {{"\x1b[M", 0}, {"y", 0.2}}, 0.2, {"\x1b[M", "y"}},
+        {"ESC [ M cut short by the delay", {{"\x1b[M 1", 0}, {"!", 0.2}}, 0.2, {"\x1b[M 1", "!"}},
+        // Parameters before the M make it an ordinary sequence.
+        {"ESC [ 1 ; 2 M", {{"\x1b[1;2M" "0", 0}}, 0, {"\x1b[1;2M", "0"}},
+        // SGR: ESC [ < button ; column ; row, then M (press) or m (release).
+        {"sgr press and release", {{"\x1b[<0;17;1M\x1b[<0;17;1m", 0}}, 0, {"\x1b[<0;17;1M", "\x1b[<0;17;1m"}},
+        {"sgr wheel far out, then a key", {{"\x1b[<65;1234;567M" "4", 0}}, 0, {"\x1b[<65;1234;567M", "4"}},
+        {"sgr split within the delay", {{"\x1b[<0;1", 0}, {"7;1M", 0.02}}, 0.02, {"\x1b[<0;17;1M"}},
+    });
+}
+
 TEST(KeyDecoder, NoKeyOfASequenceIsAGameKey) {
     // Whatever the sequence, the game must never see Escape, a digit or a
     // letter from it: it would quit or act.
     const std::vector<std::string> sequences{"\x1b[A", "\x1bOA", "\x1b[11~", "\x1bOP", "\x1b[1;5A",
                                              "\x1b[[E", "\x1b[200~", "\x1bx", "\x1b\x7f", "\x1b[", "\x1bO",
-                                             "\x1b\x1b", "\x1b\x1b[A", "\x1b\x1bO", "\x1bOj", "\x1bOX"};
+                                             "\x1b\x1b", "\x1b\x1b[A", "\x1b\x1bO", "\x1bOj", "\x1bOX",
+                                             "\x1b[M 1!", "\x1b[M", "\x1b[<0;17;1M", "\x1b[2 q", "\x1b\xc3\xa9"};
     for (const std::string& sequence : sequences) {
         SCOPED_TRACE(sequence.substr(1));
         KeyDecoder decoder(kDelay);
@@ -119,7 +208,11 @@ TEST(KeyDecoder, EscapeDelayFollowsTheSetting) {
     };
     const std::vector<Row> rows{{nullptr, kDefaultEscapeDelay}, {"", kDefaultEscapeDelay}, {"10", 0.010},
                                 {"0", 0.0},  {"250", 0.250},      {"25ms", kDefaultEscapeDelay},
-                                {"-5", kDefaultEscapeDelay}};
+                                {"-5", kDefaultEscapeDelay}, {"10000", 10.0}, {"10001", kDefaultEscapeDelay},
+                                // Anything after the number makes it no number.
+                                {"25 ", kDefaultEscapeDelay}, {"25.5", kDefaultEscapeDelay},
+                                {"2 5", kDefaultEscapeDelay}, {"40x", kDefaultEscapeDelay},
+                                {"99999999999999999999", kDefaultEscapeDelay}, {"ms", kDefaultEscapeDelay}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.setting == nullptr ? "unset" : row.setting);
         EXPECT_DOUBLE_EQ(escapeDelayFromSetting(row.setting), row.seconds);

@@ -48,6 +48,35 @@ TEST(ColourMap, EachDepthKeepsTheGamesColoursApart) {
     }
 }
 
+TEST(ColourMap, EveryColourAsForegroundAndBackgroundAtEveryDepth) {
+    struct Row {
+        int pc;
+        int ansi;       // with 16 colours
+        int eight;      // with 8: the dark colour of the same hue
+        bool bright;    // with 8: bold stands in for the bright half
+        bool monoBold;  // without colours: the bright ones stand out, dark grey does not
+    };
+    const std::vector<Row> rows{
+        {0, 0, 0, false, false},  {1, 4, 4, false, false},  {2, 2, 2, false, false},   {3, 6, 6, false, false},
+        {4, 1, 1, false, false},  {5, 5, 5, false, false},  {6, 3, 3, false, false},   {7, 7, 7, false, false},
+        {8, 8, 0, true, false},   {9, 12, 4, true, true},   {10, 10, 2, true, true},   {11, 14, 6, true, true},
+        {12, 9, 1, true, true},   {13, 13, 5, true, true},  {14, 11, 3, true, true},   {15, 15, 7, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pc);
+        // As the foreground, on red (ANSI 1), which no foreground here is.
+        EXPECT_EQ(terminalColour(row.pc, 4, ColourDepth::Sixteen), (TerminalColour{row.ansi, 1, false, false}));
+        EXPECT_EQ(terminalColour(row.pc, 4, ColourDepth::Eight), (TerminalColour{row.eight, 1, row.bright, false}));
+        EXPECT_EQ(terminalColour(row.pc, 0, ColourDepth::Monochrome), (TerminalColour{7, 0, row.monoBold, false}));
+        // As the background, under light green: a bright background is never
+        // asked of 8 colours, and only the foreground makes text bold.
+        EXPECT_EQ(terminalColour(10, row.pc, ColourDepth::Sixteen), (TerminalColour{10, row.ansi, false, false}));
+        EXPECT_EQ(terminalColour(10, row.pc, ColourDepth::Eight), (TerminalColour{2, row.eight, true, false}));
+        EXPECT_EQ(terminalColour(2, row.pc, ColourDepth::Eight), (TerminalColour{2, row.eight, false, false}));
+        EXPECT_EQ(terminalColour(2, row.pc, ColourDepth::Monochrome), (TerminalColour{7, 0, false, row.pc != 0}));
+    }
+}
+
 TEST(SizeNotice, SaysWhatIsNeededWhatThereIsAndWhatToDo) {
     struct Row {
         int columns;
@@ -118,6 +147,66 @@ TEST(SizeNotice, WrapsToTheWindowSoEverySizeStaysReadable) {
         // "columns", the longest word of the sizes, has 7 letters.
         const std::string text = readAs(shown, row.columns >= 7);
         for (const std::string& size : row.sizes) EXPECT_NE(text.find(size), std::string::npos) << size << " in " << text;
+    }
+}
+
+TEST(SizeNotice, LeavesOutBlankLinesThenTheLeastNeededOnesRowByRow) {
+    const std::string heading = "The terminal is too small for Dravenix.";
+    const std::string needed = "Needed: 80 columns x 25 rows";
+    const std::string make = "Make the window bigger (or the font";
+    const std::string paused = "The game is paused; it goes on by itself";
+    const std::string fits = "as soon as the window fits.";
+    const std::string quits = "Ctrl-C quits.";
+    struct Row {
+        int columns;
+        int rows;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Row> rows{
+        // One column or one row short: the whole notice, its blank lines kept.
+        {79, 25, {heading, "", needed, "Now:    79 columns x 25 rows", "", make, "smaller) by 1 column.", paused, fits, quits}},
+        {80, 24, {heading, "", needed, "Now:    80 columns x 24 rows", "", make, "smaller) by 1 row.", paused, fits, quits}},
+        // Only the width short, however tall.
+        {79, 100, {heading, "", needed, "Now:    79 columns x 100 rows", "", make, "smaller) by 1 column.", paused, fits, quits}},
+        // A line of exactly 40 fits 40 columns, not 39.
+        {39, 25, {heading, "", needed, "Now:    39 columns x 25 rows", "", make, "smaller) by 41 columns.",
+                  "The game is paused; it goes on by", "itself as soon as the window fits.", quits}},
+        // Exactly the rows of the spaced notice, then one short: closed up.
+        {40, 10, {heading, "", needed, "Now:    40 columns x 10 rows", "", make, "smaller) by 40 columns and 15 rows.", paused, fits, quits}},
+        {40, 9, {heading, needed, "Now:    40 columns x 9 rows", make, "smaller) by 40 columns and 16 rows.", paused, fits, quits}},
+        {40, 8, {heading, needed, "Now:    40 columns x 8 rows", make, "smaller) by 40 columns and 17 rows.", paused, fits, quits}},
+        // Then the heading goes, then the pause, then Ctrl-C; a shorter
+        // notice may have room for its blank line again.
+        {40, 7, {needed, "Now:    40 columns x 7 rows", make, "smaller) by 40 columns and 18 rows.", paused, fits, quits}},
+        {40, 6, {needed, "Now:    40 columns x 6 rows", "", make, "smaller) by 40 columns and 19 rows.", quits}},
+        {40, 5, {needed, "Now:    40 columns x 5 rows", make, "smaller) by 40 columns and 20 rows.", quits}},
+        {40, 4, {needed, "Now:    40 columns x 4 rows", make, "smaller) by 40 columns and 21 rows."}},
+        // Too few rows even for the sizes: they stay, all of them.
+        {40, 3, {needed, "Now:    40 columns x 3 rows", make, "smaller) by 40 columns and 22 rows."}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.columns) + "x" + std::to_string(row.rows));
+        EXPECT_EQ(sizeNotice(row.columns, row.rows), row.lines);
+    }
+}
+
+TEST(SizeNotice, TheSmallestTerminalsStillGetEverySizeOneCharacterARow) {
+    struct Row {
+        int columns;
+        int rows;
+        std::string text;  // the lines run together
+    };
+    const std::vector<Row> rows{
+        {1, 1, "Needed:80columnsx25rowsNow:1columnx1rowMakethewindowbigger(orthefontsmaller)by79columnsand24rows."},
+        {1, 24, "Needed:80columnsx25rowsNow:1columnx24rowsMakethewindowbigger(orthefontsmaller)by79columnsand1row."},
+        {0, 0, "Needed:80columnsx25rowsNow:0columnsx0rowsMakethewindowbigger(orthefontsmaller)by80columnsand25rows."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.columns) + "x" + std::to_string(row.rows));
+        const std::vector<std::string> lines = sizeNotice(row.columns, row.rows);
+        // No blank line wastes a row, and no line is wider than one column.
+        for (const std::string& line : lines) EXPECT_EQ(line.size(), 1U) << "[" << line << "]";
+        EXPECT_EQ(readAs(lines, false), row.text);
     }
 }
 

@@ -55,11 +55,13 @@ void appendBitmap(Bytes& out, int width, int height, const TestGlyph* glyph) {
 
 }  // namespace
 
-Bytes psf1Font(int height, const std::vector<TestGlyph>& glyphs, bool table) {
-    Bytes out{0x36, 0x04, static_cast<std::uint8_t>(table ? 0x02 : 0x00), static_cast<std::uint8_t>(height)};
-    for (std::size_t k = 0; k < 256; ++k) appendBitmap(out, 8, height, k < glyphs.size() ? &glyphs[k] : nullptr);
+Bytes psf1Font(int height, const std::vector<TestGlyph>& glyphs, bool table, bool has512) {
+    const std::size_t count = has512 ? 512 : 256;
+    Bytes out{0x36, 0x04, static_cast<std::uint8_t>((table ? 0x02 : 0x00) | (has512 ? 0x01 : 0x00)),
+              static_cast<std::uint8_t>(height)};
+    for (std::size_t k = 0; k < count; ++k) appendBitmap(out, 8, height, k < glyphs.size() ? &glyphs[k] : nullptr);
     if (!table) return out;
-    for (std::size_t k = 0; k < 256; ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         if (k < glyphs.size()) {
             for (char32_t c : glyphs[k].characters) appendLittle16(out, c);
             if (!glyphs[k].sequence.empty()) {

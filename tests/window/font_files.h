@@ -21,9 +21,9 @@ struct TestGlyph {
     std::vector<char32_t> sequence;
 };
 
-// A version 1 font: 8 pixels wide, 256 glyphs (the ones given, then blank
-// ones), a Unicode table when `table`.
-Bytes psf1Font(int height, const std::vector<TestGlyph>& glyphs, bool table);
+// A version 1 font: 8 pixels wide, 256 glyphs (512 when `has512`: the ones
+// given, then blank ones), a Unicode table when `table`.
+Bytes psf1Font(int height, const std::vector<TestGlyph>& glyphs, bool table, bool has512 = false);
 // A version 2 font of any width, exactly the glyphs given.
 Bytes psf2Font(int width, int height, const std::vector<TestGlyph>& glyphs, bool table);
 

@@ -21,6 +21,13 @@ SDL_Event press(SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
     return event;
 }
 
+// A press that repeats because the key is held down.
+SDL_Event held(SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+    SDL_Event event = press(scancode, mod);
+    event.key.repeat = 1;
+    return event;
+}
+
 SDL_Event release(SDL_Scancode scancode) {
     SDL_Event event = press(scancode);
     event.type = SDL_KEYUP;
@@ -72,7 +79,9 @@ TEST(KeyTranslator, KeysGiveTheCharactersTheGameReads) {
         {"modifiers alone", {press(SDL_SCANCODE_LSHIFT), press(SDL_SCANCODE_RCTRL), press(SDL_SCANCODE_NUMLOCKCLEAR),
                              press(SDL_SCANCODE_CAPSLOCK), press(SDL_SCANCODE_LALT)}, {}},
         {"a text with no press (an input method)", {typed("\xC3\xA9o")}, {"\xC3\xA9", "o"}},
-        {"held down, repeating", {press(SDL_SCANCODE_6), typed("6"), press(SDL_SCANCODE_6), typed("6")}, {"6", "6"}},
+        {"held down, repeating", {press(SDL_SCANCODE_6), typed("6"), held(SDL_SCANCODE_6), typed("6")}, {"6", "6"}},
+        {"caps lock on", {press(SDL_SCANCODE_A, KMOD_CAPS), typed("A")}, {"A"}},
+        {"keypad with num and caps lock on", {press(SDL_SCANCODE_KP_2, KMOD_NUM | KMOD_CAPS), typed("2")}, {"2"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -80,6 +89,80 @@ TEST(KeyTranslator, KeysGiveTheCharactersTheGameReads) {
         for (const SDL_Event& event : row.events) EXPECT_EQ(keys.take(event), KeyTranslator::Request::None);
         EXPECT_EQ(keysOf(keys), row.keys);
         EXPECT_EQ(keys.next(), "");
+    }
+}
+
+TEST(KeyTranslator, TextsOfSeveralBytesOrCharactersPairWithTheirPress) {
+    struct Row {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Row> rows{
+        {"two bytes", {press(SDL_SCANCODE_E), typed("\xC3\xA9")}, {"\xC3\xA9"}},
+        {"three bytes", {press(SDL_SCANCODE_E), typed("\xE2\x82\xAC")}, {"\xE2\x82\xAC"}},
+        {"four bytes", {press(SDL_SCANCODE_E), typed("\xF0\x9F\x98\x80")}, {"\xF0\x9F\x98\x80"}},
+        // An input method may commit several characters for one press: the
+        // first takes the press's place, the others follow it.
+        {"one press, two characters", {press(SDL_SCANCODE_A), typed("ab")}, {"a", "b"}},
+        {"one press, three of every length",
+         {press(SDL_SCANCODE_A), typed("\xC3\xA9\xF0\x9F\x98\x80" "7")}, {"\xC3\xA9", "\xF0\x9F\x98\x80", "7"}},
+        {"two presses, each with its text",
+         {press(SDL_SCANCODE_A), typed("\xE2\x82\xAC"), press(SDL_SCANCODE_B), typed("b")}, {"\xE2\x82\xAC", "b"}},
+        // A dead key types nothing; the letter after it types the accent.
+        {"a dead key, then its letter",
+         {press(SDL_SCANCODE_GRAVE), press(SDL_SCANCODE_E), typed("\xC3\xA8")},
+         {ignoredKeyText(SDL_SCANCODE_GRAVE), "\xC3\xA8"}},
+        {"a text with no press, then a press", {typed("\xC3\xA9"), press(SDL_SCANCODE_Y), typed("y")}, {"\xC3\xA9", "y"}},
+        // Broken text loses no byte and reads none twice.
+        {"a stray continuation byte", {press(SDL_SCANCODE_A), typed("\x80" "a")}, {"\x80", "a"}},
+        {"a character cut short", {press(SDL_SCANCODE_A), typed("\xE2\x82")}, {"\xE2\x82"}},
+        {"an empty text leaves the press", {press(SDL_SCANCODE_A), typed("")}, {ignoredKeyText(SDL_SCANCODE_A)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KeyTranslator keys;
+        for (const SDL_Event& event : row.events) keys.take(event);
+        EXPECT_EQ(keysOf(keys), row.keys);
+    }
+}
+
+TEST(KeyTranslator, KeysTypedWithAltCtrlOrSuperAreNeverTheGamesKeys) {
+    struct Row {
+        const char* name;
+        SDL_Scancode scancode;
+        Uint16 mod;
+        const char* text;  // what the system types for it, if anything
+    };
+    const std::vector<Row> rows{
+        {"Alt+Escape", SDL_SCANCODE_ESCAPE, KMOD_LALT, nullptr},
+        {"right Alt+Escape", SDL_SCANCODE_ESCAPE, KMOD_RALT, nullptr},
+        {"Ctrl+Escape", SDL_SCANCODE_ESCAPE, KMOD_RCTRL, nullptr},
+        {"Super+Escape", SDL_SCANCODE_ESCAPE, KMOD_LGUI, nullptr},
+        {"Alt+Backspace", SDL_SCANCODE_BACKSPACE, KMOD_LALT, nullptr},
+        {"Ctrl+Enter", SDL_SCANCODE_RETURN, KMOD_LCTRL, nullptr},
+        {"Alt+a", SDL_SCANCODE_A, KMOD_LALT, "a"},
+        {"Alt+Shift+T", SDL_SCANCODE_T, KMOD_LALT | KMOD_LSHIFT, "T"},
+        {"Alt+7", SDL_SCANCODE_7, KMOD_LALT, "7"},
+        {"Alt+space", SDL_SCANCODE_SPACE, KMOD_LALT, " "},
+        {"Ctrl+5", SDL_SCANCODE_5, KMOD_LCTRL, "5"},
+        {"Ctrl+Alt+y", SDL_SCANCODE_Y, KMOD_LCTRL | KMOD_LALT, "y"},
+        {"Super+g", SDL_SCANCODE_G, KMOD_RGUI, "g"},
+        {"Alt+keypad 4", SDL_SCANCODE_KP_4, KMOD_LALT | KMOD_NUM, "4"},
+        {"Ctrl+keypad 8", SDL_SCANCODE_KP_8, KMOD_LCTRL, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KeyTranslator keys;
+        EXPECT_EQ(keys.take(press(row.scancode, row.mod)), KeyTranslator::Request::None);
+        if (row.text != nullptr) keys.take(typed(row.text));
+        EXPECT_EQ(keysOf(keys), std::vector<std::string>{ignoredKeyText(row.scancode)});
+        // The modifier let go, the same key is the game's again.
+        keys.take(press(row.scancode, KMOD_NONE));
+        if (row.text != nullptr) keys.take(typed(row.text));
+        const std::vector<std::string> plain = keysOf(keys);
+        ASSERT_EQ(plain.size(), 1u);
+        EXPECT_NE(plain[0], ignoredKeyText(row.scancode));
     }
 }
 
@@ -130,6 +213,34 @@ TEST(KeyTranslator, AltEnterAndF11AskForFullScreenAndTypeNothing) {
     // Enter without Alt is a key again.
     EXPECT_EQ(keys.take(press(SDL_SCANCODE_RETURN)), KeyTranslator::Request::None);
     EXPECT_EQ(keysOf(keys), std::vector<std::string>{"\r"});
+}
+
+TEST(KeyTranslator, AFullScreenKeyHeldDownAsksOnce) {
+    struct Step {
+        SDL_Event event;
+        KeyTranslator::Request request;
+    };
+    const auto toggle = KeyTranslator::Request::ToggleFullScreen;
+    const auto none = KeyTranslator::Request::None;
+    const std::vector<Step> steps{
+        {press(SDL_SCANCODE_F11), toggle},
+        {held(SDL_SCANCODE_F11), none},
+        {held(SDL_SCANCODE_F11), none},
+        {release(SDL_SCANCODE_F11), none},
+        {press(SDL_SCANCODE_F11), toggle},
+        {press(SDL_SCANCODE_RETURN, KMOD_LALT), toggle},
+        {held(SDL_SCANCODE_RETURN, KMOD_LALT), none},
+        {held(SDL_SCANCODE_RETURN, KMOD_LALT), none},
+        {press(SDL_SCANCODE_KP_ENTER, KMOD_RALT), toggle},
+        {held(SDL_SCANCODE_KP_ENTER, KMOD_RALT), none},
+    };
+    KeyTranslator keys;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(keys.take(steps[k].event), steps[k].request);
+    }
+    // The repeats are no keys either.
+    EXPECT_FALSE(keys.hasKey());
 }
 
 }  // namespace

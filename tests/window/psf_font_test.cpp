@@ -144,12 +144,143 @@ TEST(PsfFont, BrokenFontsGiveAReason) {
         {"v2 glyphs cut", cutTo(v2, v2Glyphs - 1), "glyphs are cut short"},
         {"v2 table cut", cutTo(v2, v2.size() - 1), "Unicode table is cut short"},
         {"v2 broken UTF-8", badUtf8, "broken UTF-8"},
+        {"v2 UTF-8 broken by a separator", withByte(badUtf8, v2Glyphs + 1, 0xFF), "broken UTF-8"},
+        // Glyph 2's entry begins 4 bytes into the table, with a three-byte character.
+        {"v2 table cut after a lead byte", cutTo(v2, v2Glyphs + 5), "Unicode table is cut short"},
+        {"v2 table cut inside a character", cutTo(v2, v2Glyphs + 6), "Unicode table is cut short"},
+        {"v1 table cut inside a value", cutTo(v1, v1Glyphs + 1), "Unicode table is cut short"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::string problem;
         EXPECT_FALSE(PsfFont::parse(row.bytes, problem));
         EXPECT_NE(problem.find(row.reason), std::string::npos) << problem;
+    }
+}
+
+// Width, height and the glyph size that goes with them.
+Bytes withSize(Bytes bytes, std::uint32_t width, std::uint32_t height) {
+    bytes = withLittle32(bytes, 28, width);
+    bytes = withLittle32(bytes, 24, height);
+    return withLittle32(bytes, 20, height * ((width + 7) / 8));
+}
+
+std::vector<TestGlyph> blankGlyphs(std::size_t count) { return std::vector<TestGlyph>(count); }
+
+TEST(PsfFont, EveryHeaderLimitHoldsExactlyAtItsBound) {
+    const std::vector<TestGlyph> glyphs = sampleGlyphs(8, 16);
+    const Bytes v1 = test::psf1Font(16, glyphs, false);
+    const Bytes v2 = test::psf2Font(8, 16, glyphs, false);
+    // A header four bytes longer than the 32 it needs, the glyphs after it.
+    Bytes padded = withLittle32(v2, 8, 36);
+    padded.insert(padded.begin() + 32, {0xAA, 0xAA, 0xAA, 0xAA});
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        const char* reason;  // nullptr: the font is read
+        int width;
+        int height;
+        int count;
+    };
+    const std::vector<Row> rows{
+        {"v1 header alone", cutTo(v1, 4), "glyphs are cut short", 0, 0, 0},
+        {"v1 one row high", test::psf1Font(1, {}, false), nullptr, 8, 1, 256},
+        {"v1 64 rows high", test::psf1Font(64, {}, false), nullptr, 8, 64, 256},
+        {"v1 65 rows high", withByte(test::psf1Font(64, {}, false), 3, 65), "65 pixels high", 0, 0, 0},
+        {"v1 glyphs exactly there", cutTo(v1, 4 + 256 * 16), nullptr, 8, 16, 256},
+        {"v2 header exactly 32", cutTo(v2, 32 + 4 * 16), nullptr, 8, 16, 4},
+        {"v2 header size 31", withLittle32(v2, 8, 31), "header size", 0, 0, 0},
+        {"v2 header size 36, glyphs after it", padded, nullptr, 8, 16, 4},
+        {"v2 header size the whole file", withLittle32(v2, 8, static_cast<std::uint32_t>(v2.size())), "glyphs are cut short", 0, 0, 0},
+        {"v2 header size past the file", withLittle32(v2, 8, static_cast<std::uint32_t>(v2.size() + 1)), "header size", 0, 0, 0},
+        {"v2 one glyph", test::psf2Font(8, 16, {glyphs[1]}, false), nullptr, 8, 16, 1},
+        {"v2 65536 glyphs", test::psf2Font(8, 1, blankGlyphs(65536), false), nullptr, 8, 1, 65536},
+        {"v2 65537 glyphs", withLittle32(test::psf2Font(8, 1, blankGlyphs(65536), false), 16, 65537), "number of glyphs", 0, 0, 0},
+        {"v2 1x1 pixel", test::psf2Font(1, 1, glyphs, false), nullptr, 1, 1, 4},
+        {"v2 32 wide", test::psf2Font(32, 16, glyphs, false), nullptr, 32, 16, 4},
+        {"v2 33 wide", withSize(test::psf2Font(32, 16, glyphs, false), 33, 16), "33x16 pixels", 0, 0, 0},
+        {"v2 64 high", test::psf2Font(8, 64, glyphs, false), nullptr, 8, 64, 4},
+        {"v2 65 high", withSize(test::psf2Font(8, 64, glyphs, false), 8, 65), "8x65 pixels", 0, 0, 0},
+        {"v2 zero high", withSize(v2, 8, 0), "8x0 pixels", 0, 0, 0},
+        {"v2 glyph size one more", withLittle32(v2, 20, 17), "glyph size", 0, 0, 0},
+        {"v2 glyph size one less", withLittle32(v2, 20, 15), "glyph size", 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string problem;
+        const std::optional<PsfFont> font = PsfFont::parse(row.bytes, problem);
+        if (row.reason != nullptr) {
+            EXPECT_FALSE(font);
+            EXPECT_NE(problem.find(row.reason), std::string::npos) << problem;
+            continue;
+        }
+        ASSERT_TRUE(font) << problem;
+        EXPECT_EQ(font->width(), row.width);
+        EXPECT_EQ(font->height(), row.height);
+        EXPECT_EQ(font->glyphCount(), row.count);
+    }
+    // The padding is skipped, not read as the first glyph.
+    std::string problem;
+    const std::optional<PsfFont> font = PsfFont::parse(padded, problem);
+    ASSERT_TRUE(font) << problem;
+    expectSameBitmap(*font, 1, glyphs[1]);
+    EXPECT_FALSE(font->pixel(0, 0, 0));
+}
+
+TEST(PsfFont, Version1ModeGivesTheGlyphCountAndWhetherATableFollows) {
+    // Glyph 300 exists only in a font of 512.
+    std::vector<TestGlyph> glyphs = sampleGlyphs(8, 16);
+    glyphs.resize(301);
+    glyphs[300] = test::patternGlyph(8, 16, 5, {U'Z'});
+    const Bytes with512 = test::psf1Font(16, glyphs, true, true);
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        int count;
+        bool table;
+    };
+    const std::vector<Row> rows{
+        {"256, no table", test::psf1Font(16, glyphs, false), 256, false},
+        {"512, no table", test::psf1Font(16, glyphs, false, true), 512, false},
+        {"256 with a table", test::psf1Font(16, glyphs, true), 256, true},
+        {"512 with a table", with512, 512, true},
+        // The sequences bit says a table follows, with or without the table bit.
+        {"512 with sequences only", withByte(with512, 2, 0x05), 512, true},
+        {"512 with table and sequences", withByte(with512, 2, 0x07), 512, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string problem;
+        const std::optional<PsfFont> font = PsfFont::parse(row.bytes, problem);
+        ASSERT_TRUE(font) << problem;
+        EXPECT_EQ(font->glyphCount(), row.count);
+        EXPECT_EQ(font->hasUnicodeTable(), row.table);
+        EXPECT_EQ(font->glyphFor(U'Z'), row.table && row.count == 512 ? std::optional<int>(300) : std::nullopt);
+        EXPECT_EQ(font->glyphFor(U'A'), row.table ? std::optional<int>(1) : std::nullopt);
+        if (row.count == 512) expectSameBitmap(*font, 300, glyphs[300]);
+    }
+    // A table of 256 entries is short of the 512 the mode promises.
+    std::string problem;
+    EXPECT_FALSE(PsfFont::parse(withByte(test::psf1Font(16, glyphs, true), 2, 0x03), problem));
+}
+
+TEST(PsfFont, Version2ReadsATableOnlyWhenItsFlagSaysSo) {
+    const std::vector<TestGlyph> glyphs = sampleGlyphs(8, 16);
+    const Bytes withTable = test::psf2Font(8, 16, glyphs, true);
+    struct Row {
+        std::uint32_t flags;
+        bool table;
+    };
+    // The table's bytes follow the glyphs in every row; only bit 0 says to
+    // read them.
+    const std::vector<Row> rows{{0x0, false}, {0x1, true}, {0x2, false}, {0x3, true}, {0xFFFFFFFE, false}, {0xFFFFFFFF, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.flags);
+        std::string problem;
+        const std::optional<PsfFont> font = PsfFont::parse(withLittle32(withTable, 12, row.flags), problem);
+        ASSERT_TRUE(font) << problem;
+        EXPECT_EQ(font->hasUnicodeTable(), row.table);
+        EXPECT_EQ(font->glyphFor(U'\u2501'), row.table ? std::optional<int>(2) : std::nullopt);
     }
 }
 
