@@ -19,6 +19,9 @@ enum : int {
     kForceOption,
     kReplayOption,
     kSpeedOption,
+    kCalmOption,
+    kFillOption,
+    kVgaShapeOption,
 };
 
 // The fastest replay asked for by number; 0 asks for no waiting at all.
@@ -40,6 +43,9 @@ constexpr option kLongOptions[] = {
     {"force", no_argument, nullptr, kForceOption},
     {"replay", required_argument, nullptr, kReplayOption},
     {"speed", required_argument, nullptr, kSpeedOption},
+    {"calm", no_argument, nullptr, kCalmOption},
+    {"fill", no_argument, nullptr, kFillOption},
+    {"vga-shape", no_argument, nullptr, kVgaShapeOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -121,6 +127,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                 (option == kRecordOption ? line.recordFile : line.replayFile) = optarg;
                 break;
             case kForceOption: line.force = true; break;
+            case kCalmOption: line.calm = true; break;
+            case kFillOption: line.fill = true; break;
+            case kVgaShapeOption: line.vgaShape = true; break;
             case kSpeedOption: {
                 const auto speed = speedValue(optarg);
                 if (!speed) return usageError("--speed needs a number from 0 to 1000, not '" + std::string(optarg) + "'");
@@ -172,6 +181,10 @@ std::string usageText() {
            "      --terminal   play in this terminal\n"
            "      --window     play in a window of the game's own\n"
            "      --font FILE  draw the window with this PSF (PC screen font) file\n"
+           "      --fill       fill the window with the picture, not only by whole scales\n"
+           "      --vga-shape  show the picture in the VGA monitor's 4:3 shape\n"
+           "      --calm       blinking prompts change colour at most 3 times a second\n"
+           "                   (also DRAVENIX_CALM=1 in the environment)\n"
            "\n"
            "Seeds and replays:\n"
            "      --seed N         draw the random numbers from seed N (0 to 4294967295)\n"
