@@ -9,9 +9,14 @@ namespace {
 // Xlib keeps one error handler for the whole process; the one it had before
 // ours is kept here so that every other error is still handled as before.
 XErrorHandler previousHandler = nullptr;
+bool windowWentAway = false;
 
 int ignoreSendsToGoneWindows(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+        windowWentAway = true;
+        return 0;
+    }
     return previousHandler != nullptr ? previousHandler(display, error) : 0;
 }
 
@@ -21,5 +26,7 @@ void ignoreEventsSentToGoneWindows() {
     const XErrorHandler current = XSetErrorHandler(ignoreSendsToGoneWindows);
     if (current != ignoreSendsToGoneWindows) previousHandler = current;
 }
+
+bool aWindowWentAway() { return windowWentAway; }
 
 }  // namespace dravenix
