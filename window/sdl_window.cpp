@@ -130,9 +130,9 @@ SdlWindow::SdlVideo::SdlVideo() {
     // surface then has no palette of the game's), so such a display is
     // refused rather than shown wrong.
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
-        (SDL_ISPIXELFORMAT_INDEXED(mode.format) || (SDL_BITSPERPIXEL(mode.format) > 0 && SDL_BITSPERPIXEL(mode.format) < 15))) {
-        const int bits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    int bits = SDL_GetDesktopDisplayMode(0, &mode) == 0 ? static_cast<int>(SDL_BITSPERPIXEL(mode.format)) : 0;
+    if (bits == 0 && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) bits = x11DisplayDepth();
+    if ((bits > 0 && bits < 15) || SDL_ISPIXELFORMAT_INDEXED(mode.format)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
         throw WindowUnavailable("the display has " + std::to_string(bits) +
@@ -265,10 +265,38 @@ bool SdlWindow::handle(const SDL_Event& event) {
 }
 
 void SdlWindow::toggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    SDL_Window* window = window_.get();
     redrawWhole_ = true;
+    if (ownFullScreen_) {
+        ownFullScreen_ = false;
+        SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+        SDL_ShowCursor(SDL_ENABLE);
+        return;
+    }
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_ShowCursor(SDL_ENABLE);
+        return;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    // SDL asks the window manager for full screen and takes it as done; with
+    // none to ask, the window would keep its size while SDL draws for the
+    // screen's. The game covers the screen itself then.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Rect bounds{};
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+        !x11WindowManagerRuns(info.info.x11.display) &&
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0) {
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        ownFullScreen_ = true;
+        return;
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlWindow::present() {
@@ -286,7 +314,7 @@ void SdlWindow::present() {
         return;
     }
     // In full screen the picture fills the screen.
-    const bool full = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool full = (flags & SDL_WINDOW_FULLSCREEN) != 0 || ownFullScreen_;
     const PictureShape shape{windowShape_.fill || full, windowShape_.vgaShape};
     if (shape.fill != picture_.shape().fill) {
         picture_.setShape(shape);

@@ -70,6 +70,10 @@ private:
     PictureShape windowShape_;
     bool redrawWhole_ = true;
     bool lost_ = false;
+    // Full screen made by the game itself, where no window manager would:
+    // the window covers the display, and goes back to `windowed_` after.
+    bool ownFullScreen_ = false;
+    SDL_Rect windowed_{};
 };
 
 }  // namespace dravenix

@@ -1,6 +1,7 @@
 #include "window/x11_errors.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xproto.h>
 
 namespace dravenix {
@@ -28,5 +29,29 @@ void ignoreEventsSentToGoneWindows() {
 }
 
 bool aWindowWentAway() { return windowWentAway; }
+
+bool x11WindowManagerRuns(void* display) {
+    auto* x = static_cast<Display*>(display);
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                          &after, &data) == Success &&
+                       type == XA_WINDOW && count == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+int x11DisplayDepth() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return 0;
+    const int depth = DefaultDepth(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    return depth;
+}
 
 }  // namespace dravenix

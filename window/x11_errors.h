@@ -22,4 +22,13 @@ void ignoreEventsSentToGoneWindows();
 // Whether a window or drawable that no longer exists was used since then.
 bool aWindowWentAway();
 
+// The bits per pixel of the X display's default screen (DISPLAY), or 0 when
+// it cannot be reached. SDL reports no pixel format at all for a display of
+// 8 bits, so the window asks X itself.
+int x11DisplayDepth();
+
+// Whether a window manager runs on the display (an Xlib Display*): one that
+// says so on the root window, as every current one does.
+bool x11WindowManagerRuns(void* display);
+
 }  // namespace dravenix
