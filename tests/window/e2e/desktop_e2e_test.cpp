@@ -295,7 +295,8 @@ TEST(WindowOnDesktops, AClosedOutputAtTheEndStillShowsTheTextAndEndsWithZero) {
     test::ScratchFolder scratch;
     // The shell reports the game's own status once the pipe has closed.
     Child game({"bash", "-c", "\"$0\" --window | true; echo \"status ${PIPESTATUS[0]}\"", DRAVENIX_BINARY},
-               scratch.path() / "out", scratch.path() / "err");
+               scratch.path() / "out", scratch.path() / "err", -1,
+               {"LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
     unsigned long window = 0;
     ASSERT_TRUE(waitUntil([&] {
         int status = 0;
