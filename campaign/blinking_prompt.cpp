@@ -5,10 +5,14 @@
 namespace dravenix {
 
 void blinkPromptUntilAnyKey(Console& console, std::string_view prompt) {
-    for (;;) {
-        console.setColour(decorationInt(console, 1, 15), 0);
-        console.moveCursor(25, 1);
-        printCentred(console, prompt);
+    for (bool first = true;; first = false) {
+        // Drawn at every poll, applied only when a blink may show.
+        const int colour = decorationInt(console, 1, 15);
+        if (first || console.blinkMayChange()) {
+            console.setColour(colour, 0);
+            console.moveCursor(25, 1);
+            printCentred(console, prompt);
+        }
         if (!console.pollKey().empty()) return;
     }
 }

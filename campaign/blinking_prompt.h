@@ -7,9 +7,11 @@
 
 namespace dravenix {
 
-// Prints the prompt centred on row 25 in a fresh random colour (1..15, on 0)
-// before every poll, with no pause, until any key arrives; that key is
-// dropped. Colour 0 is never drawn, so the prompt never vanishes.
+// Prints the prompt centred on row 25 in a random colour (1..15, on 0), then
+// polls, with no pause, until any key arrives; that key is dropped. A fresh
+// colour is drawn before every poll and shown when the console says a blink
+// may change (always, unless it is calm). Colour 0 is never drawn, so the
+// prompt never vanishes.
 void blinkPromptUntilAnyKey(Console& console, std::string_view prompt);
 
 }  // namespace dravenix

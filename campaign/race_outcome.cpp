@@ -183,10 +183,16 @@ RaceEndResult checkRaceEnd(GameContext& game) {
 
 void waitForBackspace(Console& console) {
     const std::string backspace(1, kBackspaceKey);
+    bool first = true;
     do {
-        console.setColour(decorationInt(console, 1, 15), 0);
-        console.moveCursor(24, 1);
-        printCentred(console, "Press Backspace to Continue");
+        // Drawn at every poll, applied only when a blink may show.
+        const int colour = decorationInt(console, 1, 15);
+        if (first || console.blinkMayChange()) {
+            console.setColour(colour, 0);
+            console.moveCursor(24, 1);
+            printCentred(console, "Press Backspace to Continue");
+        }
+        first = false;
     } while (console.pollKey() != backspace);
 }
 

@@ -11,7 +11,8 @@ enum class RaceEndResult { RaceGoesOn, NextRace, EndOfGame };
 // Decides whether the race goes on; when it has ended, shows its ending,
 // awards bonuses, unlocks, offers the paid retry and sets the next track.
 RaceEndResult checkRaceEnd(GameContext& game);
-// Blinks "Press Backspace to Continue" on row 24 until Backspace.
+// Blinks "Press Backspace to Continue" on row 24 until Backspace, drawing its
+// colours as blinkPromptUntilAnyKey does.
 void waitForBackspace(Console& console);
 
 }  // namespace dravenix

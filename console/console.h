@@ -55,6 +55,9 @@ public:
     // The next random number for decoration only (blinking colours, noise):
     // drawn as often as screens are redrawn, so never for a rule.
     double decorationUnit() { return frontEnd_.decorationUnit(); }
+    // Whether a blinking prompt may show its next colour now; see
+    // FrontEnd::blinkMayChange.
+    bool blinkMayChange() { return frontEnd_.blinkMayChange(); }
     // Seconds elapsed, with fractions; never goes backwards.
     double clockSeconds() { return frontEnd_.clockSeconds(); }
     // Shows the screen, then gives up the processor for at most the given

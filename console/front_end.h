@@ -42,6 +42,11 @@ public:
     // The decoration's next random number (blinking colours, noise), from a
     // stream of its own seeded with the same seed; see GameRandom.
     virtual double decorationUnit() = 0;
+    // Whether a blinking prompt may change its colour now. A blink loop still
+    // draws its colour from decorationUnit at every poll (so the draws, and
+    // with them a recorded game, are the same either way) and applies it only
+    // when this says yes. A calm front end says yes a few times a second.
+    virtual bool blinkMayChange() { return true; }
 };
 
 }  // namespace dravenix

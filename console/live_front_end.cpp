@@ -6,6 +6,12 @@
 
 namespace dravenix {
 
+bool BlinkLimiter::mayChange(double now) {
+    if (lastChange_ && now - *lastChange_ < 1.0 / kCalmBlinksPerSecond) return false;
+    lastChange_ = now;
+    return true;
+}
+
 std::string LiveFrontEnd::pollKey() {
     service();
     std::string key = nextKey();

@@ -12,6 +12,8 @@
 //   while a timed wait calls idle between its polls.
 // - idle waits for the time given, taking input as it comes (keys wait in
 //   order) without ending the wait.
+// - In calm mode a blinking prompt changes colour at most kCalmBlinksPerSecond
+//   times a second (by the front end's own clock); otherwise at every poll.
 
 #include <chrono>
 #include <optional>
@@ -23,6 +25,19 @@
 namespace dravenix {
 
 inline constexpr double kPollWait = 0.03;
+// Well below the flash rates photosensitivity guidance warns about.
+inline constexpr double kCalmBlinksPerSecond = 3.0;
+
+// The calm rule on its own, fed the clock's readings: yes at the first
+// question, then once at least 1/kCalmBlinksPerSecond has passed since the
+// last yes.
+class BlinkLimiter {
+public:
+    bool mayChange(double now);
+
+private:
+    std::optional<double> lastChange_;
+};
 
 class LiveFrontEnd : public FrontEnd {
 public:
@@ -33,6 +48,9 @@ public:
     void seedRandom() final;
     double randomUnit() final { return random_.rules(); }
     double decorationUnit() final { return random_.decoration(); }
+    bool blinkMayChange() final { return !calm_ || blinks_.mayChange(clockSeconds()); }
+    // Calm mode (off at first): see the rules above.
+    void setCalm(bool calm) { calm_ = calm; }
 
 protected:
     // Takes every waiting input and event, then shows the screen's changes.
@@ -50,6 +68,8 @@ private:
     GameRandom random_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool waitOnEmptyPoll_ = false;
+    bool calm_ = false;
+    BlinkLimiter blinks_;
 };
 
 }  // namespace dravenix

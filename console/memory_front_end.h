@@ -40,6 +40,8 @@ public:
     void setIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
     // Called at every showing, with the screen shown.
     void setShowHook(std::function<void(const ScreenBuffer&)> hook) { showHook_ = std::move(hook); }
+    // Asked at every blinkMayChange; without one, a blink may always change.
+    void setBlinkGate(std::function<bool()> gate) { blinkGate_ = std::move(gate); }
     // Polls in a row that found no key before ScriptExhausted is thrown.
     void setEmptyPollLimit(long limit) { emptyPollLimit_ = limit; }
 
@@ -70,6 +72,7 @@ public:
     double decorationUnit() override;
     double clockSeconds() override { return now_; }
     void idle(double seconds) override;
+    bool blinkMayChange() override { return !blinkGate_ || blinkGate_(); }
 
 protected:
     // The buffer of the console this front end is one object with, if any.
@@ -80,6 +83,7 @@ private:
     std::function<std::string()> keySource_;
     std::function<void()> idleHook_;
     std::function<void(const ScreenBuffer&)> showHook_;
+    std::function<bool()> blinkGate_;
     std::deque<double> randomScript_;
     std::deque<double> decorationScript_;
     std::uint32_t seed_;

@@ -35,6 +35,7 @@ public:
     void seedRandom() override;
     double randomUnit() override { return random_.rules(); }
     double decorationUnit() override { return random_.decoration(); }
+    bool blinkMayChange() override { return inner_.blinkMayChange(); }
     // The wrapped front end's reading in whole milliseconds, held within the
     // range a journal holds and never below the previous one.
     double clockSeconds() override;

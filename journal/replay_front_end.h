@@ -48,6 +48,7 @@ public:
     void seedRandom() override;
     double randomUnit() override { return random_.rules(); }
     double decorationUnit() override { return random_.decoration(); }
+    bool blinkMayChange() override { return display_ == nullptr || display_->blinkMayChange(); }
     double clockSeconds() override;
     // Only shows the screen (an idle of no time on the display): the recorded
     // clock readings pace the waits.

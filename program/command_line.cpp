@@ -24,6 +24,9 @@ enum : int {
     kReplayOption,
     kSpeedOption,
     kContinueOption,
+    kCalmOption,
+    kFillOption,
+    kVgaShapeOption,
 };
 
 // The fastest replay asked for by number; 0 asks for no waiting at all.
@@ -48,6 +51,9 @@ constexpr option kLongOptions[] = {
     {"replay", required_argument, nullptr, kReplayOption},
     {"speed", required_argument, nullptr, kSpeedOption},
     {"continue", required_argument, nullptr, kContinueOption},
+    {"calm", no_argument, nullptr, kCalmOption},
+    {"fill", no_argument, nullptr, kFillOption},
+    {"vga-shape", no_argument, nullptr, kVgaShapeOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -158,6 +164,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
                                            : line.continueFile) = optarg;
                 break;
             case kForceOption: line.force = true; break;
+            case kCalmOption: line.calm = true; break;
+            case kFillOption: line.fill = true; break;
+            case kVgaShapeOption: line.vgaShape = true; break;
             case kSpeedOption: {
                 const auto speed = speedValue(optarg);
                 if (!speed)
@@ -216,6 +225,8 @@ std::string usageText(bool windowBuilt) {
     const std::string frontEnds = windowBuilt ? "      --terminal   play in this terminal\n"
                                                 "      --window     play in a window of the game's own\n"
                                                 "      --font FILE  draw the window with this PSF (PC screen font) file\n"
+                                                "      --fill       fill the window with the picture, not only by whole scales\n"
+                                                "      --vga-shape  show the picture in the VGA monitor's 4:3 shape\n"
                                               : "      --terminal   play in this terminal (the only way this build plays)\n";
     const std::string choice = windowBuilt
                                    ? "With neither --terminal nor --window the game plays in the terminal when\n"
@@ -227,6 +238,8 @@ std::string usageText(bool windowBuilt) {
            "  -h, --help       show this help and exit\n"
            "  -V, --version    show the version and exit\n" +
            frontEnds +
+           "      --calm       blinking prompts change colour at most 3 times a second\n"
+           "                   (also DRAVENIX_CALM=1 in the environment)\n"
            "\n"
            "Seeds and replays:\n"
            "      --seed N         draw the random numbers from seed N (0 to 4294967295)\n"

@@ -19,6 +19,12 @@ struct CommandLine {
     std::optional<FrontEndKind> forcedFrontEnd;
     // The window's PSF font (--font FILE); empty for the built-in one.
     std::string fontFile;
+    // --calm: blinking prompts change colour at most 3 times a second.
+    // --fill: the window's picture fills it, not only by whole scales.
+    // --vga-shape: the picture has the VGA monitor's 4:3 shape.
+    bool calm = false;
+    bool fill = false;
+    bool vgaShape = false;
     // For UsageError: the one line for standard error, without a line break.
     std::string error;
 

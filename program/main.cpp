@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +30,13 @@ bool environmentSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+// --calm, or DRAVENIX_CALM set to anything but "" or "0" (for the desktop
+// entry, and for players who want it always).
+bool calmAsked(const dravenix::CommandLine& line) {
+    const char* value = std::getenv("DRAVENIX_CALM");
+    return line.calm || (value != nullptr && *value != '\0' && std::string(value) != "0");
+}
+
 // Status 0, or 1 with one line on standard error when standard output could
 // not take the text (a full disk, a closed pipe).
 int printed(const std::string& text) {
@@ -44,7 +52,7 @@ void complain(const std::string& message) {
     std::fprintf(stderr, "%s\n", dravenix::printableMessage(message).c_str());
 }
 
-int playInTerminal(dravenix::GameSession& session) {
+int playInTerminal(dravenix::GameSession& session, bool calm) {
     std::string problem;
     auto terminal = dravenix::TerminalFrontEnd::open(problem);
     if (!terminal) {
@@ -52,6 +60,7 @@ int playInTerminal(dravenix::GameSession& session) {
         complain("dravenix: " + problem);
         return 1;
     }
+    terminal->setCalm(calm);
     std::string note;
     int status = 0;
     try {
@@ -67,9 +76,11 @@ int playInTerminal(dravenix::GameSession& session) {
 }
 
 #ifdef DRAVENIX_HAVE_WINDOW
-int playInWindow(dravenix::GameSession& session, const std::string& fontFile) {
+int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& line) {
     dravenix::WindowSettings settings;
-    if (!fontFile.empty()) settings.fontPath = fontFile;
+    if (!line.fontFile.empty()) settings.fontPath = line.fontFile;
+    settings.fill = line.fill;
+    settings.vgaShape = line.vgaShape;
     std::string problem;
     std::string notice;
     auto window = dravenix::WindowFrontEnd::open(settings, problem, notice);
@@ -79,6 +90,11 @@ int playInWindow(dravenix::GameSession& session, const std::string& fontFile) {
         return 1;
     }
     if (!notice.empty()) complain("dravenix: " + notice);
+    window->setCalm(calmAsked(line));
+    // The closing text also goes to standard output, which may be a pipe
+    // nobody reads (dravenix --window | true): the game still shows it in
+    // the window and ends as it would.
+    std::signal(SIGPIPE, SIG_IGN);
     std::string note;
     int status = 0;
     try {
@@ -88,6 +104,9 @@ int playInWindow(dravenix::GameSession& session, const std::string& fontFile) {
     } catch (const dravenix::WindowClosed&) {
         // Closing the window is the player's way out, at any moment.
         return 0;
+    } catch (const dravenix::WindowLost& lost) {
+        complain(std::string("dravenix: ") + lost.what());
+        return 1;
     }
     return status;
 }
@@ -129,7 +148,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 #ifdef DRAVENIX_HAVE_WINDOW
-    if (window) return playInWindow(session, line.fontFile);
+    if (window) return playInWindow(session, line);
 #endif
-    return playInTerminal(session);
+    return playInTerminal(session, calmAsked(line));
 }

@@ -10,6 +10,7 @@ namespace {
 constexpr int kPcFontWidth = 8;
 constexpr unsigned char kFirstLineGlyph = 192;
 constexpr unsigned char kLastLineGlyph = 223;
+constexpr unsigned char kSpaceGlyph = 32;
 
 std::uint32_t hollowBoxRow(int width, int height, int y) {
     const std::uint32_t full = width >= 32 ? 0xFFFFFFFFU : (1U << width) - 1U;
@@ -43,13 +44,14 @@ CellFont::CellFont(const PsfFont& font)
                     if (font.pixel(*index, x, y)) bits |= 1U << x;
                 if (cellWidth_ > font.width() && lineGlyph && font.pixel(*index, font.width() - 1, y))
                     bits |= 1U << font.width();
-            } else {
+            } else if (glyph != kSpaceGlyph) {
                 bits = hollowBoxRow(font.width(), cellHeight_, y);
             }
             rows_[static_cast<std::size_t>(code) * static_cast<std::size_t>(cellHeight_) + static_cast<std::size_t>(y)] =
                 bits;
         }
-        if (!index && gameShowsGlyph(glyph)) missing_.push_back(glyph);
+        // A font without a space still draws blank cells right: blank.
+        if (!index && gameShowsGlyph(glyph) && glyph != kSpaceGlyph) missing_.push_back(glyph);
     }
 }
 

@@ -20,7 +20,8 @@ class CellFont {
 public:
     // Each glyph through the font's Unicode table (a font without one is
     // taken to be in code page 437 order). A glyph the font lacks becomes a
-    // hollow box, so that it shows as missing instead of as a blank.
+    // hollow box, so that it shows as missing instead of as a blank; but a
+    // missing space is blank, as a space is, and not reported missing.
     explicit CellFont(const PsfFont& font);
 
     int cellWidth() const { return cellWidth_; }

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace dravenix {
@@ -199,10 +202,24 @@ std::optional<PsfFont> PsfFont::parse(std::span<const std::uint8_t> bytes, std::
 
 std::optional<PsfFont> PsfFont::load(const std::string& path, std::string& problem) {
     const std::string prefix = "cannot use the font " + path + ": ";
+    // Opened without waiting, so that a named pipe or a device is refused
+    // instead of blocking for ever.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        problem = prefix + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        problem = prefix + (S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
+        return std::nullopt;
+    }
     errno = 0;
     // gzread passes plain files through unchanged, so both kinds read alike.
-    const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
+    const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzdopen(descriptor, "rb"), gzclose);
     if (!file) {
+        ::close(descriptor);
         problem = prefix + (errno != 0 ? std::strerror(errno) : "it cannot be opened");
         return std::nullopt;
     }

@@ -8,11 +8,28 @@
 
 namespace dravenix {
 
-PictureLayout layoutPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight) {
+PictureLayout layoutPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight,
+                            PictureShape shape) {
+    const int shapeWidth = pictureWidth;
+    const int shapeHeight = shape.vgaShape ? (pictureWidth * 3 + 2) / 4 : pictureHeight;
     PictureLayout layout;
-    layout.scale = std::max(1, std::min(outputWidth / pictureWidth, outputHeight / pictureHeight));
-    layout.x = (outputWidth - pictureWidth * layout.scale) / 2;
-    layout.y = (outputHeight - pictureHeight * layout.scale) / 2;
+    const int whole = std::min(outputWidth / shapeWidth, outputHeight / shapeHeight);
+    if (!shape.fill && whole >= 1) {
+        layout.width = shapeWidth * whole;
+        layout.height = shapeHeight * whole;
+    } else if (static_cast<long long>(outputWidth) * shapeHeight <= static_cast<long long>(outputHeight) * shapeWidth) {
+        layout.width = outputWidth;
+        layout.height = static_cast<int>(static_cast<long long>(outputWidth) * shapeHeight / shapeWidth);
+    } else {
+        layout.height = outputHeight;
+        layout.width = static_cast<int>(static_cast<long long>(outputHeight) * shapeWidth / shapeHeight);
+    }
+    layout.width = std::max(1, layout.width);
+    layout.height = std::max(1, layout.height);
+    const bool wholeScale = layout.width % pictureWidth == 0 && layout.height == pictureHeight * (layout.width / pictureWidth);
+    layout.scale = wholeScale ? layout.width / pictureWidth : 0;
+    layout.x = (outputWidth - layout.width) / 2;
+    layout.y = (outputHeight - layout.height) / 2;
     return layout;
 }
 
@@ -67,23 +84,43 @@ std::vector<SDL_Rect> ScreenPicture::draw(SDL_Surface* target, const ScreenBuffe
     }
     pictureValid_ = true;
 
-    const PictureLayout layout = layoutPicture(target->w, target->h, width(), height());
+    const PictureLayout layout = layoutPicture(target->w, target->h, width(), height(), shape_);
+    const SDL_Rect wholePlace{layout.x, layout.y, layout.width, layout.height};
+    const auto stretchWhole = [&] {
+        SDL_Rect place = wholePlace;
+        SDL_BlitScaled(picture_.get(), nullptr, target, &place);
+    };
     std::vector<SDL_Rect> updated;
     if (whole || repaintAll) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        SDL_Rect place{layout.x, layout.y, width() * layout.scale, height() * layout.scale};
-        SDL_BlitScaled(picture_.get(), nullptr, target, &place);
+        stretchWhole();
         updated.push_back({0, 0, target->w, target->h});
         return updated;
     }
+    // At an uneven scale a part stretched on its own could land a pixel
+    // away from where the whole picture puts it: the whole is stretched
+    // again, and only the changed rows' places are sent.
+    if (layout.scale == 0 && std::any_of(changed.begin(), changed.end(), [](const Span& span) { return span.last >= 0; }))
+        stretchWhole();
+    const auto onOutputX = [&](int x) { return layout.x + static_cast<int>(static_cast<long long>(x) * layout.width / width()); };
+    const auto onOutputY = [&](int y) { return layout.y + static_cast<int>(static_cast<long long>(y) * layout.height / height()); };
     for (int row = 0; row < kScreenRows; ++row) {
         const Span& span = changed[static_cast<std::size_t>(row)];
         if (span.last < 0) continue;
         SDL_Rect from{span.first * font_.cellWidth(), row * font_.cellHeight(),
                       (span.last - span.first + 1) * font_.cellWidth(), font_.cellHeight()};
-        SDL_Rect place{layout.x + from.x * layout.scale, layout.y + from.y * layout.scale, from.w * layout.scale,
-                       from.h * layout.scale};
-        SDL_BlitScaled(picture_.get(), &from, target, &place);
+        SDL_Rect place;
+        if (layout.scale > 0) {
+            place = {layout.x + from.x * layout.scale, layout.y + from.y * layout.scale, from.w * layout.scale,
+                     from.h * layout.scale};
+            SDL_BlitScaled(picture_.get(), &from, target, &place);
+        } else {
+            // One pixel more on each side covers the rounding of the stretch.
+            const int left = onOutputX(from.x) - 1;
+            const int top = onOutputY(from.y) - 1;
+            const SDL_Rect around{left, top, onOutputX(from.x + from.w) + 1 - left, onOutputY(from.y + from.h) + 1 - top};
+            if (SDL_IntersectRect(&around, &wholePlace, &place) == SDL_FALSE) continue;
+        }
         // The blit leaves `place` clipped to the target.
         if (place.w > 0 && place.h > 0) updated.push_back(place);
     }

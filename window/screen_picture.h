@@ -1,7 +1,7 @@
 #pragma once
 // The 80x25 screen as the PC's text mode showed it, drawn onto an SDL
-// surface (a window's, or any off-screen one): the picture is scaled by the
-// largest whole number that fits the surface, centred, and the rest is black.
+// surface (a window's, or any off-screen one): the picture is scaled to fit
+// the surface as its PictureShape says, centred, and the rest is black.
 // Only cells that changed since the last drawing are drawn again.
 
 #include <array>
@@ -15,15 +15,32 @@
 
 namespace dravenix {
 
+// How the picture is fitted to its output.
+struct PictureShape {
+    // false: scaled by the largest whole number that fits. true: the largest
+    // picture that fits, of whatever size (nearest neighbour, so cells may
+    // come out a pixel apart).
+    bool fill = false;
+    // The VGA monitor's 4:3 shape instead of square pixels: the picture is
+    // shown as wide as it is, and three quarters of that high.
+    bool vgaShape = false;
+};
+
 // Where a picture of pictureWidth x pictureHeight goes in an output of the
-// given size: scaled by the largest whole number that fits (at least 1, so a
-// too-small output shows the middle of the picture), centred.
+// given size, centred. An output too small for the shape at scale 1 gets
+// the largest picture that fits, as when filling.
 struct PictureLayout {
+    // The whole number the picture is scaled by in both directions, or 0
+    // when it is not (filling, or the 4:3 shape).
     int scale = 1;
     int x = 0;
     int y = 0;
+    // The picture's size on the output.
+    int width = 0;
+    int height = 0;
 };
-PictureLayout layoutPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight);
+PictureLayout layoutPicture(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight,
+                            PictureShape shape = {});
 
 class ScreenPicture {
 public:
@@ -33,6 +50,9 @@ public:
     int width() const { return font_.cellWidth() * kScreenColumns; }
     int height() const { return font_.cellHeight() * kScreenRows; }
     const CellFont& font() const { return font_; }
+    // How the picture fits its target from the next drawing on.
+    void setShape(PictureShape shape) { shape_ = shape; }
+    PictureShape shape() const { return shape_; }
 
     // Draws the screen onto `target`: everything when `whole` (a new or
     // resized target, or one whose contents were lost), else only the cells
@@ -52,6 +72,7 @@ private:
     std::array<Uint32, 16> colours_{};
     std::array<Cell, kScreenRows * kScreenColumns> shown_{};
     bool pictureValid_ = false;
+    PictureShape shape_;
 };
 
 }  // namespace dravenix

@@ -9,10 +9,15 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <csignal>
+
 #include "console/glyph_map.h"
 #include "console/screen_text.h"
 #include "window/glyph_notice.h"
 #include "window/x11_errors.h"
+
+// Last: it brings in Xlib's headers, whose macros would clash with ours.
+#include <SDL_syswm.h>
 
 namespace dravenix {
 namespace {
@@ -28,6 +33,58 @@ bool localeSpeaksUtf8() {
     return utf8;
 }
 
+// The game's icon: the D of the title banner from the PC's block glyphs,
+// white on black, with yellow speed lines on both sides (as data/dravenix.svg
+// draws it, at 48 pixels).
+constexpr int kIconSize = 48;
+struct IconPart {
+    SDL_Rect place;
+    Uint32 colour;  // 0xRRGGBB
+};
+constexpr std::array kIconParts{
+    //        x   y   w   h
+    IconPart{{0, 0, 48, 48}, 0x000000},
+    IconPart{{12, 4, 20, 8}, 0xFFFFFF},  IconPart{{32, 8, 4, 4}, 0xFFFFFF},   IconPart{{12, 12, 8, 24}, 0xFFFFFF},
+    IconPart{{28, 12, 8, 24}, 0xFFFFFF}, IconPart{{32, 36, 4, 4}, 0xFFFFFF},  IconPart{{12, 36, 20, 8}, 0xFFFFFF},
+    IconPart{{2, 22, 8, 1}, 0xFFFF55},   IconPart{{2, 25, 8, 1}, 0xFFFF55},   IconPart{{38, 22, 8, 1}, 0xFFFF55},
+    IconPart{{38, 25, 8, 1}, 0xFFFF55},
+};
+
+void setIcon(SDL_Window* window) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kIconSize, kIconSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;  // a window without its icon still plays
+    for (const IconPart& part : kIconParts)
+        SDL_FillRect(icon, &part.place,
+                     SDL_MapRGB(icon->format, static_cast<Uint8>(part.colour >> 16), static_cast<Uint8>(part.colour >> 8),
+                                static_cast<Uint8>(part.colour)));
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// SIGHUP (the terminal that started the game has gone) ends the game as
+// SIGTERM does: SDL's handler for that turns it into a quit event, so the
+// game ends cleanly and the recording is complete.
+void (*sdlTermHandler)(int) = nullptr;
+
+void onHangUp(int) {
+    if (sdlTermHandler != nullptr) sdlTermHandler(SIGTERM);
+}
+
+void endOnHangUpAsOnTerm() {
+    struct sigaction term {};
+    if (sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO) != 0 || term.sa_handler == SIG_DFL ||
+        term.sa_handler == SIG_IGN)
+        return;
+    struct sigaction hangUp {};
+    // A hang-up ignored when the game started (nohup) stays ignored.
+    if (sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler == SIG_IGN) return;
+    sdlTermHandler = term.sa_handler;
+    struct sigaction ours {};
+    ours.sa_handler = onHangUp;
+    sigemptyset(&ours.sa_mask);
+    sigaction(SIGHUP, &ours, nullptr);
+}
+
 }  // namespace
 
 SdlWindow::SdlVideo::SdlVideo() {
@@ -39,6 +96,10 @@ SdlWindow::SdlVideo::SdlVideo() {
     // and SDL's alternative starts an OpenGL context first (slower to start,
     // far more memory, and a software one without a graphics card).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL asks the compositor by default to leave its windows alone, as a
+    // game in full screen may want; a text-mode window on a desktop is a
+    // window like any other.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // Before SDL starts: it keeps the handler it finds and puts it back
     // before its last words with the X server, where the error shows.
     ignoreEventsSentToGoneWindows();
@@ -50,6 +111,19 @@ SdlWindow::SdlVideo::SdlVideo() {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowUnavailable(std::string("no window can be opened (") + SDL_GetError() + ")");
+    endOnHangUpAsOnTerm();
+    // SDL draws a window of 256 colours or fewer in wrong colours (its
+    // surface then has no palette of the game's), so such a display is
+    // refused rather than shown wrong.
+    SDL_DisplayMode mode{};
+    int bits = SDL_GetDesktopDisplayMode(0, &mode) == 0 ? static_cast<int>(SDL_BITSPERPIXEL(mode.format)) : 0;
+    if (bits == 0 && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) bits = x11DisplayDepth();
+    if ((bits > 0 && bits < 15) || SDL_ISPIXELFORMAT_INDEXED(mode.format)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        throw WindowUnavailable("the display has " + std::to_string(bits) +
+                                "-bit colour; the window needs 15-bit colour or more (play in a terminal with --terminal)");
+    }
 }
 
 SdlWindow::SdlVideo::~SdlVideo() {
@@ -64,21 +138,30 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowSettings& setti
     const CellFont font(*psf);
     notice = font.missing().empty() ? std::string() : missingGlyphsNotice(settings.fontPath, font.missing());
     try {
-        return std::make_unique<SdlWindow>(font);
+        return std::make_unique<SdlWindow>(font, PictureShape{settings.fill, settings.vgaShape});
     } catch (const WindowUnavailable& unavailable) {
         problem = unavailable.what();
         return nullptr;
     }
 }
 
-SdlWindow::SdlWindow(const CellFont& font) : picture_(font) {
+SdlWindow::SdlWindow(const CellFont& font, PictureShape shape) : picture_(font), windowShape_(shape) {
     SDL_Rect usable{0, 0, picture_.width(), picture_.height()};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const int scale = layoutPicture(usable.w, usable.h, picture_.width(), picture_.height()).scale;
-    window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   picture_.width() * scale, picture_.height() * scale, SDL_WINDOW_RESIZABLE));
+    // The first window keeps a whole scale even when it is to fill: it opens
+    // at the largest that fits, or smaller than scale 1 for a font too
+    // large for the screen.
+    const PictureShape opening{false, shape.vgaShape};
+    const PictureLayout first = layoutPicture(usable.w, usable.h, picture_.width(), picture_.height(), opening);
+    const PictureLayout one = layoutPicture(picture_.width(), picture_.height() * 2, picture_.width(), picture_.height(), opening);
+    window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width,
+                                   first.height, SDL_WINDOW_RESIZABLE));
     if (!window_) throw WindowUnavailable(std::string("the window cannot be opened (") + SDL_GetError() + ")");
-    SDL_SetWindowMinimumSize(window_.get(), picture_.width(), picture_.height());
+    SDL_SetWindowMinimumSize(window_.get(), std::min(first.width, one.width), std::min(first.height, one.height));
+    setIcon(window_.get());
+    // To see the window go when another program destroys it.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    picture_.setShape(windowShape_);
     SDL_StartTextInput();
     present();
 }
@@ -100,12 +183,20 @@ void SdlWindow::holdLastScreen(std::FILE* out) {
     // Keys typed before the closing text showed were meant for the game.
     SDL_Event event;
     while (SDL_PollEvent(&event))
-        if (!handle(event)) return;
+        if (!handle(event)) {
+            if (lost_) throwClosed();
+            return;
+        }
     keys_.clear();
     present();
     while (!keys_.hasKey()) {
-        if (SDL_WaitEvent(&event) == 0) return;
-        if (!handle(event)) return;
+        // SDL's wait does not end at a signal, so it wakes now and then to
+        // see whether SIGTERM or SIGHUP has come.
+        if (SDL_WaitEventTimeout(&event, 250) != 0 && !handle(event)) {
+            if (lost_) throwClosed();
+            return;
+        }
+        if (aWindowWentAway()) throwClosed();
         present();
     }
 }
@@ -113,14 +204,32 @@ void SdlWindow::holdLastScreen(std::FILE* out) {
 void SdlWindow::service() {
     SDL_Event event;
     while (SDL_PollEvent(&event))
-        if (!handle(event)) throw WindowClosed();
+        if (!handle(event)) throwClosed();
     present();
+    if (aWindowWentAway()) throwClosed();
+}
+
+void SdlWindow::throwClosed() const {
+    if (lost_ || aWindowWentAway()) throw WindowLost();
+    throw WindowClosed();
 }
 
 bool SdlWindow::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             return false;
+        case SDL_SYSWMEVENT: {
+            const SDL_SysWMmsg* message = event.syswm.msg;
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (message != nullptr && message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == DestroyNotify &&
+                SDL_GetWindowWMInfo(window_.get(), &info) == SDL_TRUE &&
+                message->msg.x11.event.xdestroywindow.window == info.info.x11.window) {
+                lost_ = true;
+                return false;
+            }
+            return true;
+        }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
@@ -136,22 +245,66 @@ bool SdlWindow::handle(const SDL_Event& event) {
             }
             return true;
         default:
-            if (keys_.take(event) == KeyTranslator::Request::ToggleFullScreen) {
-                const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                redrawWhole_ = true;
-            }
+            if (keys_.take(event) == KeyTranslator::Request::ToggleFullScreen) toggleFullScreen();
             return true;
     }
 }
 
+void SdlWindow::toggleFullScreen() {
+    SDL_Window* window = window_.get();
+    redrawWhole_ = true;
+    if (ownFullScreen_) {
+        ownFullScreen_ = false;
+        SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+        SDL_ShowCursor(SDL_ENABLE);
+        return;
+    }
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_ShowCursor(SDL_ENABLE);
+        return;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    // SDL asks the window manager for full screen and takes it as done; with
+    // none to ask, the window would keep its size while SDL draws for the
+    // screen's. The game covers the screen itself then.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Rect bounds{};
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+        !x11WindowManagerRuns(info.info.x11.display) &&
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0) {
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        ownFullScreen_ = true;
+        return;
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void SdlWindow::present() {
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    // Nothing is drawn unseen; the window is drawn whole when it shows again.
+    if ((flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
+        redrawWhole_ = true;
+        return;
+    }
     // A window with no surface (minimised on some systems) is drawn whole
     // once it has one again.
     SDL_Surface* target = SDL_GetWindowSurface(window_.get());
     if (target == nullptr) {
         redrawWhole_ = true;
         return;
+    }
+    // In full screen the picture fills the screen.
+    const bool full = (flags & SDL_WINDOW_FULLSCREEN) != 0 || ownFullScreen_;
+    const PictureShape shape{windowShape_.fill || full, windowShape_.vgaShape};
+    if (shape.fill != picture_.shape().fill) {
+        picture_.setShape(shape);
+        redrawWhole_ = true;
     }
     const std::vector<SDL_Rect> changed = picture_.draw(target, shown_, redrawWhole_);
     redrawWhole_ = false;

@@ -25,7 +25,8 @@ public:
 class SdlWindow final : public WindowFrontEnd {
 public:
     // Opens the window for a font; throws WindowUnavailable when it cannot.
-    explicit SdlWindow(const CellFont& font);
+    // `shape` is how the picture fits the window when not in full screen.
+    explicit SdlWindow(const CellFont& font, PictureShape shape = {});
     ~SdlWindow() override;
 
     void show(const ScreenBuffer& screen) override { shown_ = screen; }
@@ -57,13 +58,22 @@ private:
     bool handle(const SDL_Event& event);
     void present();
     void waitForEvent(double seconds);
+    void toggleFullScreen();
+    // Throws WindowLost once the window is gone, else WindowClosed.
+    [[noreturn]] void throwClosed() const;
 
     SdlVideo video_;
     std::unique_ptr<SDL_Window, WindowDestroy> window_;
     ScreenPicture picture_;
     KeyTranslator keys_;
     ScreenBuffer shown_;
+    PictureShape windowShape_;
     bool redrawWhole_ = true;
+    bool lost_ = false;
+    // Full screen made by the game itself, where no window manager would:
+    // the window covers the display, and goes back to `windowed_` after.
+    bool ownFullScreen_ = false;
+    SDL_Rect windowed_{};
 };
 
 }  // namespace dravenix

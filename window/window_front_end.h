@@ -4,8 +4,14 @@
 // all the program sees; SDL stays inside window/.
 //
 // - The window opens at the largest whole-number scale that fits the
-//   display. It can be resized (the picture keeps a whole-number scale,
-//   centred, the rest black); Alt+Enter and F11 switch full screen on and off.
+//   display's usable area (smaller than scale 1 for a font too large for
+//   it). It can be resized (the picture keeps a whole-number scale, or fills
+//   the window when asked, centred, the rest black); Alt+Enter and F11
+//   switch full screen on and off, where the picture fills the screen and
+//   the pointer hides. The picture is laid out again at every change of size.
+// - Nothing is drawn while the window is hidden or minimised.
+// - A display of fewer than 15 bits per pixel is refused before any window
+//   opens. SIGHUP ends the game as SIGTERM and the close button do.
 // - Each pollKey and idle draws the cells changed since the last one, and
 //   nothing when none changed; the poll and wait rules are those of every
 //   live front end, and every wait sleeps until an event comes or the time
@@ -24,10 +30,18 @@
 
 namespace dravenix {
 
-// Thrown by pollKey and idle once the player has closed the window.
+// Thrown by pollKey and idle once the player has closed the window (or the
+// game was asked to end by SIGTERM or SIGHUP).
 class WindowClosed : public std::runtime_error {
 public:
     WindowClosed() : std::runtime_error("the window was closed") {}
+};
+
+// Thrown by pollKey, idle and holdLastScreen once another program has
+// destroyed the window.
+class WindowLost : public std::runtime_error {
+public:
+    WindowLost() : std::runtime_error("the window was destroyed by another program") {}
 };
 
 // The IBM VGA font in code page 437 order with a Unicode table, from Debian's
@@ -37,12 +51,16 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/consolefonts/default
 
 struct WindowSettings {
     std::string fontPath = kDefaultFontPath;
+    // In a window too, the picture fills it rather than keep a whole scale.
+    bool fill = false;
+    // The picture in the VGA monitor's 4:3 shape instead of square pixels.
+    bool vgaShape = false;
 };
 
 class WindowFrontEnd : public LiveFrontEnd {
 public:
     // Reads the font, then opens the window; or returns null with a one-line
-    // reason in `problem` (no usable font, no display), before any window
+    // reason in `problem` (no usable font, no display, too few colours), before any window
     // shows. `notice` is a line naming the game's glyphs the font lacks (drawn
     // as hollow boxes), or "" when it has them all.
     static std::unique_ptr<WindowFrontEnd> open(const WindowSettings& settings, std::string& problem,

@@ -63,7 +63,7 @@ TEST(CommandLine, ArgumentTable) {
         {{"--re", "g.rec"}, Action::UsageError, std::nullopt, "",
          "dravenix: option '--re' is ambiguous: --record or --replay" + tryHelp},
         {{"--s=2"}, Action::UsageError, std::nullopt, "", "dravenix: option '--s' is ambiguous: --seed or --speed" + tryHelp},
-        {{"--f"}, Action::UsageError, std::nullopt, "", "dravenix: option '--f' is ambiguous: --font or --force" + tryHelp},
+        {{"--f"}, Action::UsageError, std::nullopt, "", "dravenix: option '--f' is ambiguous: --font, --force or --fill" + tryHelp},
         {{"--"}, Action::Play, std::nullopt, "", ""},
         {{"--ter"}, Action::Play, FrontEndKind::Terminal, "", ""},
         {{"track3"}, Action::UsageError, std::nullopt, "", "dravenix: unexpected argument 'track3'" + tryHelp},

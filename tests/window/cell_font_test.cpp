@@ -52,12 +52,14 @@ TEST(CellFont, GlyphsComeThroughTheTableAndLineGlyphsFillTheNinthColumn) {
 
 TEST(CellFont, MissingGlyphsAreHollowBoxesAndOnlyTheGamesOwnAreReported) {
     // The font has 'A' only: glyph 1 (a face the game never shows) and the
-    // game's arrows and letters are missing.
+    // game's arrows and letters are missing; the space is missing too but
+    // draws blank, as a space does, so it is not reported.
     const CellFont cells(scrambledFont({'A'}));
     std::vector<unsigned char> expected{16, 17, 24, 25};
-    for (int glyph = 32; glyph <= 254; ++glyph)
+    for (int glyph = 33; glyph <= 254; ++glyph)
         if (glyph != 'A') expected.push_back(static_cast<unsigned char>(glyph));
     EXPECT_EQ(cells.missing(), expected);
+    for (int y = 0; y < 16; ++y) EXPECT_EQ(cells.rowBits(' ', y), 0u) << y;
     for (unsigned char glyph : {static_cast<unsigned char>(1), static_cast<unsigned char>(16)}) {
         SCOPED_TRACE(static_cast<int>(glyph));
         EXPECT_EQ(cells.rowBits(glyph, 0), 0u);

@@ -146,24 +146,101 @@ TEST(ScreenPicture, OnlyChangedCellsAreDrawnAgain) {
     EXPECT_EQ(test::pictureMismatch(test::Picture(larger.get()), screen, font, {3, 20, 25}), "");
 }
 
-TEST(ScreenPicture, LayoutUsesTheLargestWholeScaleThatFitsCentred) {
+TEST(ScreenPicture, LayoutFitsTheShapeCentred) {
     struct Row {
         int width;
         int height;
-        PictureLayout expected;
+        PictureShape shape;
+        PictureLayout expected;  // scale, x, y, width, height
     };
+    const PictureShape whole{false, false};
+    const PictureShape fill{true, false};
+    const PictureShape vga{false, true};
+    const PictureShape vgaFill{true, true};
     const std::vector<Row> rows{
-        {720, 400, {1, 0, 0}},      {1439, 799, {1, 359, 199}}, {1440, 800, {2, 0, 0}},
-        {1920, 1080, {2, 240, 140}}, {3840, 2160, {5, 120, 80}}, {4000, 1000, {2, 1280, 100}},
-        // Smaller than the picture: scale 1, the middle shows.
-        {640, 300, {1, -40, -50}},
+        {720, 400, whole, {1, 0, 0, 720, 400}},
+        {1439, 799, whole, {1, 359, 199, 720, 400}},
+        {1440, 800, whole, {2, 0, 0, 1440, 800}},
+        {1920, 1080, whole, {2, 240, 140, 1440, 800}},
+        {3840, 2160, whole, {5, 120, 80, 3600, 2000}},
+        {4000, 1000, whole, {2, 1280, 100, 1440, 800}},
+        // Smaller than the picture: the largest that fits, not cut.
+        {640, 300, whole, {0, 50, 0, 540, 300}},
+        // The laptop screens: as wide as the screen, the cells' shape kept.
+        {1366, 768, fill, {0, 0, 5, 1366, 758}},
+        {1280, 1024, fill, {0, 0, 156, 1280, 711}},
+        {1366, 768, whole, {1, 323, 184, 720, 400}},
+        // Filling that happens to land on a whole scale says so.
+        {1440, 900, fill, {2, 0, 50, 1440, 800}},
+        {1000, 3000, fill, {0, 0, 1222, 1000, 555}},
+        // The 4:3 shape: 720x540 per step in a window, as high as the screen
+        // when filling.
+        {1920, 1080, vga, {0, 240, 0, 1440, 1080}},
+        {1366, 768, vga, {0, 323, 114, 720, 540}},
+        {1366, 768, vgaFill, {0, 171, 0, 1024, 768}},
+        {1280, 1024, vgaFill, {0, 0, 32, 1280, 960}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
-        const PictureLayout layout = layoutPicture(row.width, row.height, 720, 400);
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + (row.shape.fill ? " fill" : "") +
+                     (row.shape.vgaShape ? " 4:3" : ""));
+        const PictureLayout layout = layoutPicture(row.width, row.height, 720, 400, row.shape);
         EXPECT_EQ(layout.scale, row.expected.scale);
         EXPECT_EQ(layout.x, row.expected.x);
         EXPECT_EQ(layout.y, row.expected.y);
+        EXPECT_EQ(layout.width, row.expected.width);
+        EXPECT_EQ(layout.height, row.expected.height);
+    }
+    // An 8x8 font's 640x200 picture takes the 4:3 shape too.
+    EXPECT_EQ(layoutPicture(1280, 960, 640, 200, vga).height, 960);
+}
+
+// Filling a laptop's screen: the picture covers exactly its layout, black
+// around, and changed cells drawn on their own give the very pixels a whole
+// drawing gives.
+TEST(ScreenPicture, AFilledPictureDrawsItsChangesAsTheWholeWould) {
+    const CellFont font = defaultFont();
+    ScreenBuffer screen = screenWith(kCells);
+    for (const PictureShape shape : {PictureShape{true, false}, PictureShape{true, true}, PictureShape{false, true}}) {
+        SCOPED_TRACE(std::string(shape.fill ? "fill" : "whole") + (shape.vgaShape ? " 4:3" : ""));
+        ScreenPicture picture(font);
+        picture.setShape(shape);
+        Surface target = makeSurface(1366, 768, SDL_PIXELFORMAT_RGB888);
+        picture.draw(target.get(), screen, true);
+        screen.setColour(12, 4);
+        screen.moveCursor(7, 33);
+        screen.write("changed");
+        screen.moveCursor(25, 80);
+        screen.write("!");
+        const std::vector<SDL_Rect> changed = picture.draw(target.get(), screen, false);
+        ASSERT_EQ(changed.size(), 2u);
+
+        ScreenPicture fresh(font);
+        fresh.setShape(shape);
+        Surface reference = makeSurface(1366, 768, SDL_PIXELFORMAT_RGB888);
+        fresh.draw(reference.get(), screen, true);
+        const test::Picture drawn(target.get());
+        const test::Picture expected(reference.get());
+        const PictureLayout layout = layoutPicture(1366, 768, 720, 400, shape);
+        int differing = 0;
+        for (int y = 0; y < 768; ++y) {
+            for (int x = 0; x < 1366; ++x) {
+                differing += drawn.rgb(x, y) != expected.rgb(x, y) ? 1 : 0;
+                const bool inside = x >= layout.x && x < layout.x + layout.width && y >= layout.y && y < layout.y + layout.height;
+                if (!inside) {
+                    ASSERT_EQ(drawn.rgb(x, y), 0u) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        // Cell (25, 80) is the bottom right corner of the picture, in its background.
+        EXPECT_EQ(drawn.rgb(layout.x + layout.width - 1, layout.y + layout.height - 1), test::packed(kPcPalette[4]));
+        // Each changed place covers its row's cells on the output.
+        const SDL_Rect& row7 = changed[0];
+        EXPECT_LE(row7.y, layout.y + 6 * layout.height / 25);
+        EXPECT_GE(row7.y + row7.h, layout.y + 7 * layout.height / 25);
+        EXPECT_LE(row7.x, layout.x + 32 * layout.width / 80);
+        EXPECT_GE(row7.x + row7.w, layout.x + 39 * layout.width / 80);
+        screen = screenWith(kCells);
     }
 }
 

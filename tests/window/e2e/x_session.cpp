@@ -84,13 +84,13 @@ std::optional<int> Child::waitForExit(double seconds) {
     return status_;
 }
 
-XServer::XServer() {
+XServer::XServer(const std::string& screen) {
     if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
     std::array<int, 2> ends{};
     if (::pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
     // Xvfb picks a free display number itself and writes it to fd 3 once
     // it is ready for clients.
-    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten",
+    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten",
                                              "tcp"},
                     scratch_.path() / "out", scratch_.path() / "err", ends[1]);
     ::close(ends[1]);
@@ -148,12 +148,15 @@ std::string runTool(const std::vector<std::string>& argv, int* status) {
     return output;
 }
 
-WindowGame::WindowGame(const XServer& server, const std::vector<std::string>& arguments) : server_(server) {
+WindowGame::WindowGame(const XServer& server, const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment)
+    : server_(server) {
     std::vector<std::string> argv{DRAVENIX_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     // Only a sanitizer build reads it.
-    game_.emplace(argv, scratch_.path() / "out", scratch_.path() / "err", -1,
-                  std::vector<std::string>{"LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
+    std::vector<std::string> variables{"LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    game_.emplace(argv, scratch_.path() / "out", scratch_.path() / "err", -1, variables);
 }
 
 unsigned long WindowGame::window() {

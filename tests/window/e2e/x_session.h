@@ -39,11 +39,11 @@ private:
     std::optional<int> status_;
 };
 
-// Xvfb on a display number it picks itself (one that is free), 1920x1080
-// in 24-bit colour; DISPLAY points at it while the object lives.
+// Xvfb on a display number it picks itself (one that is free), of the
+// screen given (WxHxDEPTH); DISPLAY points at it while the object lives.
 class XServer {
 public:
-    XServer();
+    explicit XServer(const std::string& screen = "1920x1080x24");
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -62,7 +62,9 @@ std::string runTool(const std::vector<std::string>& argv, int* status = nullptr)
 // The game started with the given arguments on the server's display.
 class WindowGame {
 public:
-    WindowGame(const XServer& server, const std::vector<std::string>& arguments);
+    // `environment`: variables ("NAME=value") besides this process's.
+    WindowGame(const XServer& server, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& environment = {});
     // The game's window, once it exists (waits up to 10 s); 0 if never.
     unsigned long window();
     // Presses keys by their X names ("x", "KP_6", "space", "Escape").
@@ -72,6 +74,7 @@ public:
     // Asks the window to close, as its close button does.
     void close();
     std::optional<int> waitForExit(double seconds) { return game_->waitForExit(seconds); }
+    int pid() const { return game_->pid(); }
     std::string output() const;
     std::string errors() const;
 
