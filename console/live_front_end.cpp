@@ -35,7 +35,18 @@ void LiveFrontEnd::idle(double seconds) {
 }
 
 double LiveFrontEnd::clockSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const auto now = pausedAt_ ? *pausedAt_ : std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(now - start_ - stoodStill_).count();
+}
+
+void LiveFrontEnd::pauseClock() {
+    if (pauses_++ == 0) pausedAt_ = std::chrono::steady_clock::now();
+}
+
+void LiveFrontEnd::resumeClock() {
+    if (pauses_ == 0 || --pauses_ > 0) return;
+    stoodStill_ += std::chrono::steady_clock::now() - *pausedAt_;
+    pausedAt_.reset();
 }
 
 void LiveFrontEnd::seedRandom() { random_.seed(seedFromTimeOfDay()); }

@@ -43,7 +43,8 @@ class LiveFrontEnd : public FrontEnd {
 public:
     std::string pollKey() final;
     void idle(double seconds) final;
-    // Seconds since the front end was made, on the steady clock.
+    // Seconds since the front end was made, on the steady clock, less the
+    // time it stood still (see pauseClock).
     double clockSeconds() final;
     void seedRandom() final;
     double randomUnit() final { return random_.rules(); }
@@ -63,10 +64,19 @@ protected:
     // When a key still being read (a lone Escape) is decided, if any: a
     // waiting poll wakes then rather than after the whole kPollWait.
     virtual std::optional<double> keyDeadline() { return std::nullopt; }
+    // The clock stands still from pauseClock to resumeClock: time the game
+    // could not go on (suspended, held for a terminal too small) is no time
+    // to it, so that neither a wait nor a replay races through the missed
+    // seconds afterwards. Pauses nest: the clock goes on at the last resume.
+    void pauseClock();
+    void resumeClock();
 
 private:
     GameRandom random_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration stoodStill_{};
+    std::optional<std::chrono::steady_clock::time_point> pausedAt_;
+    int pauses_ = 0;
     bool waitOnEmptyPoll_ = false;
     bool calm_ = false;
     BlinkLimiter blinks_;

@@ -112,6 +112,7 @@ int GameSession::recordingStatus(std::string& note) const {
 
 int GameSession::play(FrontEnd& frontEnd, std::string& note) {
     reachedClosingText_ = false;
+    endedEarly_.clear();
     if (!replayFile_.empty()) return replay(frontEnd, note);
     if (!continueFile_.empty()) return continueGame(frontEnd, note);
     if (!seed_ && !file_) {
@@ -150,6 +151,7 @@ int GameSession::replay(FrontEnd& frontEnd, std::string& note) {
     } catch (const journal::ReplayStopped&) {
         return 0;
     } catch (const journal::ReplayRanOut& ranOut) {
+        endedEarly_ = "the recording ends here";
         note = journal::describeProblem(replayFile_, {ranOut.line, journal_->cutInsideLine()
                                                                        ? "the recording ends here (its last line "
                                                                          "was cut off), before the game did"
@@ -159,6 +161,7 @@ int GameSession::replay(FrontEnd& frontEnd, std::string& note) {
         // The rehearsal already played it through; only a game that changed
         // since then could get here.
         note = journal::describeProblem(replayFile_, {mismatch.line, mismatch.what()});
+        endedEarly_ = "stopped: the game differs from the recording";
         return 1;
     }
     reachedClosingText_ = true;

@@ -41,6 +41,9 @@ public:
     // FILE", "(paused)" added while paused); empty when there is none to
     // show beyond the game's name.
     std::string title(bool paused = false) const;
+    // After play: why a replay ended before the game did, in a few words for
+    // a title ("the recording ends here"); empty when it did not.
+    const std::string& endedEarly() const { return endedEarly_; }
     // Called while a replay plays, each time the viewer pauses or resumes.
     void setPauseHook(std::function<void(bool)> hook) { pauseHook_ = std::move(hook); }
 
@@ -60,6 +63,7 @@ private:
     std::function<void(bool)> pauseHook_;
     double speed_ = 1.0;
     bool reachedClosingText_ = false;
+    std::string endedEarly_;
 };
 
 // The whole game on the front end: start-up to the closing text, which is

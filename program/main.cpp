@@ -61,6 +61,8 @@ int playInTerminal(dravenix::GameSession& session, bool calm) {
         return 1;
     }
     terminal->setCalm(calm);
+    if (const std::string title = session.title(); !title.empty()) terminal->setTitle(title);
+    session.setPauseHook([&](bool paused) { terminal->setTitle(session.title(paused)); });
     std::string note;
     int status = 0;
     try {
@@ -69,7 +71,8 @@ int playInTerminal(dravenix::GameSession& session, bool calm) {
         // Nobody is left to read a message; the front end hands back what it can.
         return 1;
     }
-    // The terminal is handed back (the last screen left on it) before the note.
+    // The terminal is handed back (the closing text left on it) before the note.
+    terminal->setLeaveLastScreen(session.reachedClosingText());
     terminal.reset();
     if (!note.empty()) complain(note);
     return status;
@@ -95,12 +98,27 @@ int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& li
     // nobody reads (dravenix --window | true): the game still shows it in
     // the window and ends as it would.
     std::signal(SIGPIPE, SIG_IGN);
+    // A replay says it is one, and whether it is paused, where the viewer
+    // looks.
+    if (const std::string title = session.title(); !title.empty()) window->setTitle(title);
+    session.setPauseHook([&](bool paused) { window->setTitle(session.title(paused)); });
     std::string note;
     int status = 0;
     try {
         status = session.play(*window, note);
-        if (!note.empty()) complain(note);
-        window->holdLastScreen(stdout);
+        if (session.reachedClosingText()) {
+            // The closing text goes to standard output, then the note.
+            window->holdLastScreen(stdout);
+            if (!note.empty()) complain(note);
+        } else if (!note.empty() && !session.title().empty()) {
+            // A replay cut short: the window says so on its last frame.
+            complain(note);
+            window->setTitle(session.title() + " - " + session.endedEarly());
+            window->holdLastScreen(nullptr);
+        } else if (!note.empty()) {
+            complain(note);
+        }
+        // Escape ended a replay: at once, and nothing goes to standard output.
     } catch (const dravenix::WindowClosed&) {
         // Closing the window is the player's way out, at any moment.
         return 0;

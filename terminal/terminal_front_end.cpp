@@ -15,6 +15,7 @@
 #include "console/screen_text.h"
 #include "terminal/size_notice.h"
 #include "terminal/terminal_signals.h"
+#include "terminal/terminal_title.h"
 
 namespace dravenix {
 namespace {
@@ -80,7 +81,19 @@ TerminalFrontEnd::~TerminalFrontEnd() {
     screen_->end();
     if (!lost_) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved);
     terminal_signals::uninstall();
-    if (!lost_) writeAll(STDOUT_FILENO, before + screenAsText(shown_, unicode));
+    const std::string last = leaveLastScreen_ ? before + screenAsText(shown_, unicode) : std::string();
+    if (!lost_) writeAll(STDOUT_FILENO, (titleSet_ ? titleRestoreSequence() : "") + last);
+}
+
+void TerminalFrontEnd::setTitle(const std::string& title) {
+    if (!terminalTakesTitles([](const char* name) { return std::getenv(name); })) return;
+    if (!titleSet_) {
+        titleSet_ = true;
+        // An ending signal puts the old title back as well.
+        terminal_signals::setRestoreOutput(screen_->restoreOutput() + titleRestoreSequence());
+        writeAll(STDOUT_FILENO, titleSaveSequence());
+    }
+    writeAll(STDOUT_FILENO, titleSequence(title));
 }
 
 std::string TerminalFrontEnd::nextKey() { return decoder_.next(clockSeconds()); }
@@ -149,12 +162,15 @@ void TerminalFrontEnd::actOnSignals() {
 
 void TerminalFrontEnd::suspend() {
     screen_->leaveForNow();
+    pauseClock();
     terminal_signals::stopUntilContinued();
+    resumeClock();
     // The next present takes the terminal again and draws everything.
     screen_->invalidate();
 }
 
 void TerminalFrontEnd::holdWhileTooSmall() {
+    pauseClock();
     while (!terminalFits(screen_->columns(), screen_->rows())) {
         screen_->showSizeNotice();
         // Keys typed now are dropped: the game is held, not played blind.
@@ -162,6 +178,7 @@ void TerminalFrontEnd::holdWhileTooSmall() {
         actOnSignals();
         screen_->updateSize();
     }
+    resumeClock();
     screen_->invalidate();
 }
 

@@ -48,6 +48,13 @@ public:
     ~TerminalFrontEnd() override;
 
     void show(const ScreenBuffer& screen) override { shown_ = screen; }
+    // The terminal's title (a replay's), where the terminal shows one; the
+    // title it had comes back at the end, however the game ends.
+    void setTitle(const std::string& title);
+    // Whether the screen shown last is printed on the terminal's normal
+    // screen at the end (as a closing text is); a replay stopped early
+    // leaves nothing behind.
+    void setLeaveLastScreen(bool leave) { leaveLastScreen_ = leave; }
 
 private:
     // Acts on noted signals and waiting input, holds the game while the
@@ -73,6 +80,8 @@ private:
     KeyDecoder decoder_;
     ScreenBuffer shown_;
     bool lost_ = false;
+    bool titleSet_ = false;
+    bool leaveLastScreen_ = true;
 };
 
 }  // namespace dravenix

@@ -176,10 +176,16 @@ bool SdlWindow::waitForInput(double seconds) {
     return false;
 }
 
+void SdlWindow::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_.get(), title.empty() ? kWindowTitle : title.c_str());
+}
+
 void SdlWindow::holdLastScreen(std::FILE* out) {
-    const std::string text = screenAsText(shown_, localeSpeaksUtf8());
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fflush(out);
+    if (out != nullptr) {
+        const std::string text = screenAsText(shown_, localeSpeaksUtf8());
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fflush(out);
+    }
     // Keys typed before the closing text showed were meant for the game.
     SDL_Event event;
     while (SDL_PollEvent(&event))

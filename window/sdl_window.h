@@ -31,6 +31,7 @@ public:
 
     void show(const ScreenBuffer& screen) override { shown_ = screen; }
     void holdLastScreen(std::FILE* out) override;
+    void setTitle(const std::string& title) override;
     // The screen shown last.
     const ScreenBuffer& shown() const { return shown_; }
 

@@ -67,9 +67,11 @@ public:
                                                 std::string& notice);
 
     // The end of the game: writes the screen shown last to `out` as text
-    // (UTF-8 when the locale speaks it), then shows it until a key typed from
-    // now on or the window's closing.
+    // (UTF-8 when the locale speaks it; nothing when `out` is null), then
+    // shows it until a key typed from now on or the window's closing.
     virtual void holdLastScreen(std::FILE* out) = 0;
+    // The window's title ("Dravenix" while none is set).
+    virtual void setTitle(const std::string& title) = 0;
 };
 
 }  // namespace dravenix
