@@ -52,8 +52,8 @@ public:
     void seedRandom() { frontEnd_.seedRandom(); }
     // The next random number for the rules, uniform in [0, 1); never 1.
     double randomUnit() { return frontEnd_.randomUnit(); }
-    // The next random number for decoration only (blinking colours, noise):
-    // drawn as often as screens are redrawn, so never for a rule.
+    // The next random number for decoration only (blinking colours): drawn
+    // at every poll, so never for a rule.
     double decorationUnit() { return frontEnd_.decorationUnit(); }
     // Whether a blinking prompt may show its next colour now; see
     // FrontEnd::blinkMayChange.

@@ -39,7 +39,7 @@ public:
     virtual void seedRandom() = 0;
     // The rules' next random number, uniform in [0, 1); never 1.
     virtual double randomUnit() = 0;
-    // The decoration's next random number (blinking colours, noise), from a
+    // The decoration's next random number (blinking colours), from a
     // stream of its own seeded with the same seed; see GameRandom.
     virtual double decorationUnit() = 0;
     // Whether a blinking prompt may change its colour now. A blink loop still

@@ -20,10 +20,10 @@ private:
 };
 
 // The game's random numbers from one seed, in two streams: the rules' draws
-// (tracks, enemies, hits), and the decoration's (the blinking prompts'
-// colours and the noise). The decoration is drawn at every poll, so its
-// count follows how long a screen waited; kept apart, it never shifts the
-// rules' draws, and a seed with the commands typed is a whole game.
+// (tracks, enemies, hits, the race screen's noise), and the decoration's
+// (the blinking prompts' colours). The decoration is drawn at every poll, so
+// its count follows how long a screen waited; kept apart, it never shifts
+// the rules' draws, and a seed with the commands typed is a whole game.
 class GameRandom {
 public:
     void seed(std::uint32_t seed) {

@@ -18,12 +18,14 @@ void printCentred(Console& console, std::string_view text);
 void printRightAligned(Console& console, std::string_view text);
 // A random integer from lo to hi inclusive (lo <= hi), each equally likely.
 int randomInt(Console& console, int lo, int hi);
-// The same from the decoration's stream: for what only looks random (a
-// blinking prompt's colour, noise) and never decides a rule.
+// The same from the decoration's stream: for what is drawn anew at every
+// poll (a blinking prompt's colour), so that how long a prompt waited never
+// shifts the draws of the rules.
 int decorationInt(Console& console, int lo, int hi);
 // From (row, column), `count` random glyphs (33..254) in random foregrounds
-// on blue, the colour drawn before each glyph, from the decoration's stream.
-// A count of 0 or less draws nothing.
+// on blue, the colour drawn before each glyph. Drawn once a race pass, it
+// draws from the rules' stream, so that a seed and the commands typed give
+// the very same race screens. A count of 0 or less draws nothing.
 void drawNoise(Console& console, int column, int row, int count);
 // The number's decimal digits, with "-" for negative numbers only.
 std::string numberText(int number);

@@ -76,13 +76,13 @@ TEST(DrawNoise, FillsTheRunOnBlueWithPrintableGlyphs) {
     }
     EXPECT_EQ(console.screen().cell(18, 29).glyph, ' ');
     EXPECT_EQ(console.screen().cell(18, 8).glyph, ' ');
-    EXPECT_EQ(console.decorationDraws(), 40);
-    EXPECT_EQ(console.randomDraws(), 0) << "noise never draws from the rules' stream";
+    EXPECT_EQ(console.randomDraws(), 40);
+    EXPECT_EQ(console.decorationDraws(), 0) << "noise is drawn once a pass, from the rules' stream";
 }
 
 TEST(DrawNoise, DrawsColourBeforeGlyph) {
     MemoryConsole console;
-    console.scriptDecoration({MemoryConsole::unitFor(13, 0, 15), MemoryConsole::unitFor(65, 33, 254)});
+    console.scriptRandom({MemoryConsole::unitFor(13, 0, 15), MemoryConsole::unitFor(65, 33, 254)});
     drawNoise(console, 3, 2, 1);
     const Cell& cell = console.screen().cell(2, 3);
     EXPECT_EQ(cell.foreground, 13);
@@ -93,7 +93,7 @@ TEST(DrawNoise, NonPositiveCountDrawsNothing) {
     MemoryConsole console;
     drawNoise(console, 9, 18, 0);
     drawNoise(console, 9, 18, -3);
-    EXPECT_EQ(console.decorationDraws(), 0);
+    EXPECT_EQ(console.randomDraws(), 0);
     EXPECT_EQ(console.rowText(18), std::string(80, ' '));
 }
 

@@ -209,11 +209,11 @@ TEST_F(RaceScreen, DisruptionCoversExactlyTheInstruments) {
         int glyphs = 0;
         for (const NoiseRun& run : c.runs) glyphs += run.count;
         for (int i = 0; i < glyphs; ++i)
-            console.scriptDecoration({MemoryConsole::unitFor(9, 0, 15), MemoryConsole::unitFor('#', 33, 254)});
+            console.scriptRandom({MemoryConsole::unitFor(9, 0, 15), MemoryConsole::unitFor('#', 33, 254)});
         game.race.disruptTurns = 1;
-        const long drawsBefore = console.decorationDraws();
+        const long drawsBefore = console.randomDraws();
         drawRaceScreen(game);
-        EXPECT_EQ(console.decorationDraws() - drawsBefore, 2L * glyphs);
+        EXPECT_EQ(console.randomDraws() - drawsBefore, 2L * glyphs);
 
         const Cell noise{'#', 9, 1};
         for (int row = 1; row <= kScreenRows; ++row) {
