@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "console/exact_number.h"
+
 namespace dravenix::journal {
 
 namespace {
@@ -49,7 +51,7 @@ std::optional<double> secondsField(std::string_view field) {
         if (!allowed) return std::nullopt;
     }
     double value = 0.0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    const auto [end, error] = parseNumber(field.data(), field.data() + field.size(), value);
     if (error != std::errc{} || end != field.data() + field.size()) return std::nullopt;
     if (!std::isfinite(value) || value < 0.0 || value > kMaxSeconds) return std::nullopt;
     return value;
@@ -82,11 +84,7 @@ std::optional<std::string> keyField(std::string_view field) {
     return key;
 }
 
-std::string secondsText(double seconds) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
-    return std::string(buffer, result.ptr);
-}
+std::string secondsText(double seconds) { return formatShortest(seconds); }
 
 std::optional<Record> fail(std::string& problem, std::string message) {
     problem = std::move(message);
@@ -220,11 +218,9 @@ Record clockRecord(double before, double seconds, std::uint64_t count) {
     // The fewest significant digits of the difference that still add up to
     // the reading exactly.
     for (int digits = 1; digits <= 17; ++digits) {
-        char buffer[64];
-        const auto written =
-            std::to_chars(buffer, buffer + sizeof buffer, seconds - before, std::chars_format::general, digits);
+        const std::string written = formatSignificant(seconds - before, digits);
         double step = 0.0;
-        std::from_chars(buffer, written.ptr, step);
+        parseNumber(written.data(), written.data() + written.size(), step);
         if (before + step != seconds) continue;
         if (secondsText(step).size() + 1 < readingLength) {
             record.seconds = step;
