@@ -22,8 +22,11 @@ namespace {
 std::string parsed(const std::string& text, double start = -7.25) {
     double value = start;
     const auto [end, error] = parseNumber(text.data(), text.data() + text.size(), value);
-    return formatShortest(value) + " " + std::to_string(end - text.data()) + " " +
-           std::to_string(static_cast<int>(error));
+    const char* why = error == std::errc{}                            ? "ok"
+                      : error == std::errc::invalid_argument          ? "invalid"
+                      : error == std::errc::result_out_of_range       ? "range"
+                                                                      : "other";
+    return formatShortest(value) + " " + std::to_string(end - text.data()) + " " + why;
 }
 
 // What every build must write and read, whatever its standard library has.
@@ -68,18 +71,18 @@ TEST(ExactNumber, WritesAndReadsAsCharconvDoes) {
         EXPECT_EQ(std::memcmp(&back, &row.value, sizeof back), 0);
     }
 
-    // Value, characters read, error (0, invalid_argument 22, out of range 34).
+    // Value, characters read, error.
     struct Read {
         const char* text;
         const char* expected;
     };
     const std::vector<Read> reads{
-        {"1.5", "1.5 3 0"},         {".5", "0.5 2 0"},       {"5.", "5 2 0"},
-        {"1e", "1 1 0"},            {"1e+", "1 1 0"},        {"2E-3x", "0.002 4 0"},
-        {"-", "-7.25 0 22"},        {"+1", "-7.25 0 22"},    {" 1", "-7.25 0 22"},
-        {".", "-7.25 0 22"},        {"0x10", "0 1 0"},       {"1.2.3", "1.2 3 0"},
-        {"1e400", "-7.25 5 34"},    {"1e-400", "-7.25 6 34"}, {"Infinity", "inf 8 0"},
-        {"-inf", "-inf 4 0"},       {"00012", "12 5 0"},     {"", "-7.25 0 22"},
+        {"1.5", "1.5 3 ok"}, {".5", "0.5 2 ok"}, {"5.", "5 2 ok"},
+        {"1e", "1 1 ok"}, {"1e+", "1 1 ok"}, {"2E-3x", "0.002 4 ok"},
+        {"-", "-7.25 0 invalid"}, {"+1", "-7.25 0 invalid"}, {" 1", "-7.25 0 invalid"},
+        {".", "-7.25 0 invalid"}, {"0x10", "0 1 ok"}, {"1.2.3", "1.2 3 ok"},
+        {"1e400", "-7.25 5 range"}, {"1e-400", "-7.25 6 range"}, {"Infinity", "inf 8 ok"},
+        {"-inf", "-inf 4 ok"}, {"00012", "12 5 ok"}, {"", "-7.25 0 invalid"},
     };
     for (const Read& read : reads) {
         SCOPED_TRACE(read.text);
@@ -129,11 +132,15 @@ TEST(ExactNumber, IgnoresTheProgramsLocale) {
     const std::string significant = formatSignificant(0.015625, 3);
     const std::string read = parsed("2.75");
     ::uselocale(previous);
+#ifdef __EMSCRIPTEN__
+    // Emscripten's C library (musl) takes any locale name and always writes '.'.
+    if (std::string(printfText) == "2.5") GTEST_SKIP() << "this C library's locales have no decimal comma";
+#endif
     // The locale does have the comma, or this proves nothing.
     ASSERT_STREQ(printfText, "2,5");
     EXPECT_EQ(shortest, "1234.5678");
     EXPECT_EQ(significant, "0.0156");
-    EXPECT_EQ(read, "2.75 4 0");
+    EXPECT_EQ(read, "2.75 4 ok");
 }
 
 #if defined(__GLIBCXX__)
