@@ -43,13 +43,6 @@ EMSCRIPTEN_KEEPALIVE int dravenix_key(const char* key, const char* code) {
     return 1;
 }
 
-// The canvas was resized: every cell is painted again at the next poll.
-EMSCRIPTEN_KEEPALIVE void dravenix_repaint() {
-    if (frontEndOfThePage == nullptr) return;
-    frontEndOfThePage->repaintAll();
-    frontEndOfThePage->paintNow();
-}
-
 // The cell at index (row * 80 + column, from 0) of the screen shown last:
 // the glyph, then the foreground and the background in four bits each.
 EMSCRIPTEN_KEEPALIVE int dravenix_cell(int index) {

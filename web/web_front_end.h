@@ -25,8 +25,6 @@ public:
     void pushKey(std::string key);
     // Paints what changed now (the closing text, once the game has ended).
     void paintNow();
-    // Paints every cell at the next painting (the canvas was resized).
-    void repaintAll() { painted_.forget(); }
     const ScreenBuffer& shownScreen() const { return shown_; }
 
 private:
