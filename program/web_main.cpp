@@ -33,6 +33,14 @@ void complain(const std::string& message) {
 
 extern "C" {
 
+// Where the page writes the key and code it hands dravenix_key: two texts
+// of up to 63 bytes, at 0 and at 64. (ccall would wait for the game's own
+// wait to end before calling.)
+EMSCRIPTEN_KEEPALIVE char* dravenix_key_text() {
+    static char text[128];
+    return text;
+}
+
 // A keydown (KeyboardEvent key and code) or a touch pad button: 1 when it
 // gives the game a key, so that the page keeps it from the browser.
 EMSCRIPTEN_KEEPALIVE int dravenix_key(const char* key, const char* code) {
@@ -41,6 +49,12 @@ EMSCRIPTEN_KEEPALIVE int dravenix_key(const char* key, const char* code) {
     if (gameKey.empty()) return 0;
     frontEndOfThePage->pushKey(std::move(gameKey));
     return 1;
+}
+
+// How many keys the game has not read yet: once none, the page is showing
+// what the last one did.
+EMSCRIPTEN_KEEPALIVE int dravenix_keys_waiting() {
+    return frontEndOfThePage == nullptr ? 0 : frontEndOfThePage->keysWaiting();
 }
 
 // The cell at index (row * 80 + column, from 0) of the screen shown last:

@@ -26,6 +26,7 @@ public:
     // Paints what changed now (the closing text, once the game has ended).
     void paintNow();
     const ScreenBuffer& shownScreen() const { return shown_; }
+    int keysWaiting() const { return static_cast<int>(keys_.size()); }
 
 private:
     void service() override;

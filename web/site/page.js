@@ -19,6 +19,7 @@
   if (query.get('speed') !== null) $('speed').value = query.get('speed');
   // Set for tests and measurements: where the page is, and when it first drew.
   const page = window.dravenixPage = { state: 'loading', firstScreen: null, games: 0, paints: 0 };
+  page.keysWaiting = () => (game && game.ready ? game._dravenix_keys_waiting() : 0);
   page.cells = () => Array.from({ length: COLUMNS * ROWS }, (_, i) => game._dravenix_cell(i));
 
   let font = null;          // { width, height, rows: Uint32Array }
@@ -103,7 +104,10 @@
 
   function sendKey(key, code) {
     if (!game || !game.ready) return false;
-    const taken = game.ccall('dravenix_key', 'number', ['string', 'string'], [key, code]) === 1;
+    const text = game._dravenix_key_text();
+    game.stringToUTF8(key, text, 64);
+    game.stringToUTF8(code, text + 64, 64);
+    const taken = game._dravenix_key(text, text + 64) === 1;
     if (taken && game.wakeGame) game.wakeGame();
     return taken;
   }

@@ -125,16 +125,18 @@ class PageSession:
             time.sleep(0.02)
         raise TimeoutError("the page never got to: " + condition)
 
-    def press(self, key, code, text=None, wait_for_change=True):
-        """A key typed on the focused canvas; waits until the screen changes."""
-        before = self.evaluate("dravenixPage.paints")
+    def press(self, key, code, text=None):
+        """A key typed on the focused canvas; waits until the game has read it."""
         params = {"type": "keyDown", "key": key, "code": code}
         if text is not None:
             params["text"] = text
         self.command("Input.dispatchKeyEvent", params)
         self.command("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code})
-        if wait_for_change:
-            self.wait_for("dravenixPage.paints > %d" % before)
+        self.settle()
+
+    def settle(self):
+        """Waits until the game has read every key handed to it."""
+        self.wait_for("dravenixPage.state === 'ended' || dravenixPage.keysWaiting() === 0")
 
     def rows(self):
         """The screen the game shows now, as 25 rows of text (glyph bytes as latin-1)."""

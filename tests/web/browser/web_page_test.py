@@ -8,6 +8,7 @@ replay and record with it under tmux); they are skipped (status 77) when it
 is missing.
 """
 
+import json
 import os
 import shutil
 import struct
@@ -119,10 +120,30 @@ def title_pixels(site, native):
     print(text_of(rows))
 
 
-def play_to_the_end(page, keys):
-    for key, code, text in keys:
-        page.press(key, code, text)
+LOWER_ROWS = "dravenixPage.cells().slice(20 * 80).map(c => String.fromCharCode(c & 255)).join('')"
+
+
+def to_the_prompt(page, space):
+    """Goes on through the race's messages (`space` types Space) until the
+    command prompt is back: keys typed while the cars move go to them."""
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        lower = page.evaluate("dravenixPage.state === 'ended' ? 'ENTER COMMAND' : " + LOWER_ROWS)
+        if "ENTER COMMAND" in lower:
+            return
+        if "Spacebar" in lower:
+            space()
         time.sleep(0.05)
+    fail("the command prompt never came back")
+
+
+def play_to_the_end(page, keys):
+    raced = False
+    for key, code, text in keys:
+        if raced:
+            to_the_prompt(page, lambda: page.press(*SPACE))
+        page.press(key, code, text)
+        raced = raced or key == "0"
     page.wait_for("dravenixPage.state === 'ended'")
 
 
@@ -143,8 +164,8 @@ def keys_reach_the_game(site, native):
         selection = page.rows()
         check(selection != title, "a key on the title did not lead on")
         # Backspace and Space: taken by the game, not the browser's.
-        page.press("Backspace", "Backspace", wait_for_change=False)
-        page.press(" ", "Space", " ", wait_for_change=False)
+        page.press("Backspace", "Backspace")
+        page.press(" ", "Space", " ")
         time.sleep(0.2)
         kept = page.evaluate("kept")
         check(["Backspace", True] in kept and [" ", True] in kept, "the page let the browser have %s" % kept)
@@ -249,7 +270,7 @@ def terminal_recording_in_the_page(site, native):
     try:
         path = os.path.join(scratch, "terminal.rec")
         status, pane = in_tmux("%s --seed 777 --record %s" % (native, path),
-                               keys=["x", "0", "6", "5", "8", "Escape"])
+                               keys=["x", "0", "6"] + ["Space"] * 4 + ["5"] + ["Space"] * 4 + ["8"] + ["Space"] * 4 + ["Escape"])
         check(status == 0, "the terminal game ended with status %d:\n%s" % (status, pane))
         with open(path, "rb") as f:
             recording = f.read()
@@ -272,31 +293,38 @@ def terminal_recording_in_the_page(site, native):
 
 def touch_pad(site, native):
     """The pad's buttons give the same game as the same keys typed."""
-    buttons = [("Space", None), ("0", digit("0")), ("6", digit("6")), ("5", digit("5")),
-               ("8", digit("8")), ("G", ("g", "KeyG", "g")), ("Esc", ESCAPE)]
+    buttons = [("Space", None), ("0", digit("0")), ("6", digit("6")), ("G", ("g", "KeyG", "g")),
+               ("5", digit("5")), ("8", digit("8")), ("Esc", ESCAPE)]
     screens = {}
     for way in ("keys", "pad"):
         with PageSession(site) as page:
             page.open("?seed=55&pad=1")
             check(page.evaluate("!document.getElementById('pad').hidden"), "no pad with ?pad=1")
-            taken = []
-            for label, key in buttons:
+            def give(label, key):
                 if way == "keys":
                     page.press(*(key or SPACE))
-                else:
-                    before = page.evaluate("dravenixPage.paints")
-                    box = page.evaluate(
-                        "(() => { const b = [...document.querySelectorAll('#pad button')]"
-                        ".find(b => b.textContent === %r); const r = b.getBoundingClientRect();"
-                        " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % label)
-                    for kind in ("mousePressed", "mouseReleased"):
-                        page.command("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1],
-                                                                  "button": "left", "clickCount": 1})
-                    page.wait_for("dravenixPage.paints > %d" % before)
-                time.sleep(0.05)
-                taken.append(label)
+                    return
+                box = page.evaluate(
+                    "(() => { const b = [...document.querySelectorAll('#pad button')]"
+                    ".find(b => b.textContent === %s); const r = b.getBoundingClientRect();"
+                    " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % json.dumps(label))
+                for kind in ("mousePressed", "mouseReleased"):
+                    page.command("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1],
+                                                              "button": "left", "clickCount": 1})
+                page.settle()
+
+            for label, key in buttons:
+                if label not in ("Space", "0"):
+                    to_the_prompt(page, lambda: give("Space", None))
+                give(label, key)
             page.wait_for("dravenixPage.state === 'ended'")
-            screens[way] = (page.rows(), page.evaluate("dravenixPage.recording").split("\n")[1])
+            # The keys the game read, as its recording holds them.
+            keys = [line.split(" ")[1] for line in page.evaluate("dravenixPage.recording").splitlines()
+                    if line.startswith("k ")]
+            screens[way] = (page.rows(), keys)
+    check(screens["keys"][1] == screens["pad"][1],
+          "the pad gave the keys %s, the keyboard %s" % (screens["pad"][1], screens["keys"][1]))
+    check("g" in screens["pad"][1] and "\\x1b" in screens["pad"][1], "the pad's G or Esc never reached the game")
     check(screens["keys"][0] == screens["pad"][0],
           "the pad's game ended elsewhere:\n%s\n----\n%s" % (text_of(screens["keys"][0]), text_of(screens["pad"][0])))
     print(text_of(screens["pad"][0]))
