@@ -99,6 +99,7 @@
       }
     }
     page.paints++;
+    if (page.onPaint) page.onPaint();
     if (page.firstScreen === null) page.firstScreen = performance.now() - startedAt;
   }
 
