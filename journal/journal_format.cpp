@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+
 namespace dravenix::journal {
 
 namespace {

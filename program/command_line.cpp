@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/exact_number.h"
+
 namespace dravenix {
 
 namespace {
@@ -107,7 +109,7 @@ std::optional<double> speedValue(std::string_view text) {
     const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string_view::npos &&
                        text.find('.') == text.rfind('.') && text != ".";
     if (!plain) return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = parseNumber(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || value > kFastestSpeed) return std::nullopt;
     if (value != 0.0 && value < kSlowestSpeed) return std::nullopt;
     return value;

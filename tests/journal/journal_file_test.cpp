@@ -156,6 +156,10 @@ TEST_F(RecordingFiles, OnlyARegularSmallFileIsRead) {
                           Case{path("huge.rec"), "larger than 4 MiB; not a recording"},
                           Case{path("good.rec"), ""}}) {
         SCOPED_TRACE(c.file);
+#ifdef __EMSCRIPTEN__
+        // Emscripten's file system through node makes a fifo a plain file.
+        if (c.file == path("pipe")) continue;
+#endif
         const auto began = std::chrono::steady_clock::now();
         problem = Problem{};
         const bool read = readJournalFile(c.file, c.message.empty() ? "8" : "7", problem).has_value();

@@ -1,0 +1,338 @@
+"""The page in headless Chromium: pixels, keys, a whole game, recordings both
+ways between the page and the terminal game, and the touch pad.
+
+    web_page_test.py SITE_FOLDER NATIVE_GAME TEST_NAME
+
+NATIVE_GAME is the terminal game of a native build (the recording tests
+replay and record with it under tmux); they are skipped (status 77) when it
+is missing.
+"""
+
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from page_session import PALETTE, PageSession  # noqa: E402
+
+SKIPPED = 77
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def read_font(site):
+    with open(os.path.join(site, "font.bin"), "rb") as f:
+        data = f.read()
+    check(data[:4] == b"DRVF", "font.bin has no DRVF mark")
+    width, height = data[4], data[5]
+    rows = struct.unpack("<%dI" % (256 * height), data[6:6 + 4 * 256 * height])
+    return width, height, rows
+
+
+def text_of(rows):
+    return "\n".join(row.rstrip() for row in rows).strip("\n")
+
+
+# Keys as a keyboard types them: (key, code, text).
+def digit(d):
+    return (d, "Digit" + d, d)
+
+
+ESCAPE = ("Escape", "Escape", None)
+SPACE = (" ", "Space", " ")
+
+
+def title_pixels(site, native):
+    """Every pixel of the title is one of the 16 colours, and each cell reads
+    back as the glyph and colours the game put there, at a whole scale."""
+    width, height, glyph_rows = read_font(site)
+    check((width, height) == (9, 16), "cells of %dx%d, not 9x16" % (width, height))
+    with PageSession(site) as page:
+        page.open("?seed=5")
+        # Cells and pixels in one go, so that the blinking prompt cannot
+        # change between them.
+        value = page.evaluate(
+            "(() => { const c = document.getElementById('screen');"
+            " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+            " let s = ''; for (let i = 0; i < d.length; i += 32768) "
+            "s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));"
+            " return [c.width, c.height, btoa(s), dravenixPage.cells()]; })()")
+    import base64
+    canvas_width, canvas_height, pixels, cells = value[0], value[1], base64.b64decode(value[2]), value[3]
+    scale = canvas_width // (80 * width)
+    check(scale >= 2 and canvas_width == 80 * width * scale and canvas_height == 25 * height * scale,
+          "canvas %dx%d is not a whole scale (>= 2 in a 1600x1000 window) of 720x400" % (canvas_width, canvas_height))
+    palette = {bytes(c) + b"\xff": i for i, c in enumerate(PALETTE)}
+    colour_at = []
+    for i in range(0, len(pixels), 4):
+        colour = palette.get(pixels[i:i + 4])
+        if colour is None:
+            fail("pixel %d is %s, none of the 16 colours" % (i // 4, pixels[i:i + 4].hex()))
+        colour_at.append(colour)
+    patterns = {}
+    for glyph in range(256):
+        patterns.setdefault(tuple(glyph_rows[glyph * height:(glyph + 1) * height]), glyph)
+    wrong = []
+    for index, cell in enumerate(cells):
+        glyph, fore, back = cell & 0xFF, (cell >> 8) & 15, (cell >> 12) & 15
+        x0, y0 = (index % 80) * width * scale, (index // 80) * height * scale
+        bits = []
+        for y in range(height):
+            row = 0
+            for x in range(width):
+                # Every device pixel of the dot, not only its corner.
+                dots = {colour_at[(y0 + y * scale + dy) * canvas_width + x0 + x * scale + dx]
+                        for dy in range(scale) for dx in range(scale)}
+                if len(dots) != 1:
+                    wrong.append("cell %d: a blurred dot" % index)
+                dot = dots.pop()
+                if dot == fore and (fore != back):
+                    row |= 1 << x
+                elif dot != back and dot != fore:
+                    wrong.append("cell %d: colour %d is neither %d nor %d" % (index, dot, fore, back))
+            bits.append(row)
+        expected = tuple(glyph_rows[glyph * height:(glyph + 1) * height])
+        if fore != back and tuple(bits) != expected:
+            wrong.append("cell %d: glyph %d read back as %s" % (index, glyph, patterns.get(tuple(bits), "nothing")))
+    check(not wrong, "; ".join(wrong[:5]))
+    rows = ["".join(chr(c & 0xFF) for c in cells[r * 80:(r + 1) * 80]) for r in range(25)]
+    lit = sum(1 for c in cells if c & 0xFF not in (32, 0))
+    check(lit > 200, "the title shows only %d glyphs" % lit)
+    # The line glyphs fill the ninth column; the others leave it blank.
+    check(all((glyph_rows[g * 16 + y] >> 8) & 1 == (glyph_rows[g * 16 + y] >> 7) & 1
+              for g in range(192, 224) for y in range(16)), "a line glyph's ninth column differs from its eighth")
+    check(all((glyph_rows[g * 16 + y] >> 8) & 1 == 0 for g in list(range(0, 192)) + list(range(224, 256))
+              for y in range(16)), "a glyph outside 192..223 has its ninth column lit")
+    print("title: %d glyphs at scale %d, every pixel in the palette" % (lit, scale))
+    print(text_of(rows))
+
+
+LOWER_ROWS = "dravenixPage.cells().slice(20 * 80).map(c => String.fromCharCode(c & 255)).join('')"
+
+
+def to_the_prompt(page, space):
+    """Goes on through the race's messages (`space` types Space) until the
+    command prompt is back: keys typed while the cars move go to them."""
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        lower = page.evaluate("dravenixPage.state === 'ended' ? 'ENTER COMMAND' : " + LOWER_ROWS)
+        if "ENTER COMMAND" in lower:
+            return
+        if "Spacebar" in lower:
+            space()
+        time.sleep(0.05)
+    fail("the command prompt never came back")
+
+
+def play_to_the_end(page, keys):
+    raced = False
+    for key, code, text in keys:
+        if raced:
+            to_the_prompt(page, lambda: page.press(*SPACE))
+        page.press(key, code, text)
+        raced = raced or key == "0"
+    page.wait_for("dravenixPage.state === 'ended'")
+
+
+# From the title: any key, begin the race with the selected car, three turns
+# (faster, the same lane and speed, lane up), then Escape at the prompt.
+RACE_AND_QUIT = [("x", "KeyX", "x"), digit("0"), digit("6"), digit("5"), digit("8"), ESCAPE]
+
+
+def keys_reach_the_game(site, native):
+    """Typed keys drive the game (the keypad with Num Lock off too), and the
+    keys a browser would use for itself stay on the page."""
+    with PageSession(site) as page:
+        page.open("?seed=9")
+        page.evaluate("window.kept = []; document.addEventListener('keydown', e => kept.push([e.key, e.defaultPrevented]));"
+                      "history.pushState({}, '', location.href + '&second=1'); window.startUrl = location.href; 0")
+        title = page.rows()
+        page.press("q", "KeyQ", "q")
+        selection = page.rows()
+        check(selection != title, "a key on the title did not lead on")
+        # Backspace and Space: taken by the game, not the browser's.
+        page.press("Backspace", "Backspace")
+        page.press(" ", "Space", " ")
+        time.sleep(0.2)
+        kept = page.evaluate("kept")
+        check(["Backspace", True] in kept and [" ", True] in kept, "the page let the browser have %s" % kept)
+        check(page.evaluate("location.href === startUrl"), "Backspace took the page back")
+        # Num Lock off: the keypad's 0 types "Insert"; it still begins the race.
+        page.press("Insert", "Numpad0")
+        page.wait_for("dravenixPage.cells().some((c, i) => i >= 24 * 80 && (c & 255) === 62)", timeout=10)
+        race = page.rows()
+        check(race != selection, "the keypad's 0 with Num Lock off did not begin the race")
+        check("ENTER COMMAND" in "".join(race), "no command prompt after the keypad's 0:\n" + text_of(race))
+        print(text_of(race))
+
+
+def whole_game(site, native):
+    """A scripted game to its closing text, which stays; then another game."""
+    with PageSession(site) as page:
+        page.open("?seed=31")
+        play_to_the_end(page, RACE_AND_QUIT)
+        closing = page.rows()
+        time.sleep(0.3)
+        check(page.rows() == closing, "the closing text did not stay")
+        check(len(text_of(closing)) > 40, "no closing text:\n" + text_of(closing))
+        check(page.evaluate("!document.getElementById('again').hidden"), "no play-again button")
+        check(page.evaluate("!document.getElementById('download').hidden"), "no recording to download")
+        page.evaluate("document.getElementById('again').click()")
+        page.wait_for("dravenixPage.games === 2 && dravenixPage.state === 'playing'")
+        page.wait_for("dravenixPage.cells().filter(c => (c & 255) !== 32).length > 200")
+        check(page.rows() != closing, "play again left the closing text")
+        print(text_of(closing))
+
+
+def tmux(socket, *args):
+    return subprocess.run(["tmux", "-L", socket, "-f", "/dev/null", *args], capture_output=True, text=True)
+
+
+def in_tmux(command, keys=(), timeout=60):
+    """Runs the terminal game in an 80x25 tmux pane; returns (status, pane text)."""
+    socket = "dravenix-web-%d" % os.getpid()
+    scratch = tempfile.mkdtemp(prefix="dravenix-tmux-")
+    status_file = os.path.join(scratch, "status")
+    try:
+        shell = "%s; echo $? > %s; sleep 600" % (command, status_file)
+        started = tmux(socket, "new-session", "-d", "-x", "80", "-y", "25", "env", "TERM=xterm-256color",
+                       "LANG=C.UTF-8", "sh", "-c", shell)
+        check(started.returncode == 0, "tmux: " + started.stderr)
+        time.sleep(0.5)
+        for key in keys:
+            tmux(socket, "send-keys", "-t", "0", key)
+            time.sleep(0.3)
+        deadline = time.monotonic() + timeout
+        while not os.path.exists(status_file) or os.path.getsize(status_file) == 0:
+            check(time.monotonic() < deadline, "the terminal game never ended:\n" +
+                  tmux(socket, "capture-pane", "-p", "-t", "0").stdout)
+            time.sleep(0.1)
+        time.sleep(0.2)
+        pane = tmux(socket, "capture-pane", "-p", "-t", "0").stdout
+        with open(status_file) as f:
+            return int(f.read().strip()), pane
+    finally:
+        tmux(socket, "kill-server")
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def closing_lines(rows):
+    return [row.strip() for row in rows if row.strip()]
+
+
+def page_recording_in_the_terminal(site, native):
+    """A game recorded in the page replays in the terminal game."""
+    if not os.access(native, os.X_OK):
+        print("skipped: no native game at %s (build the test preset first)" % native)
+        sys.exit(SKIPPED)
+    with PageSession(site) as page:
+        page.open("?seed=4242")
+        play_to_the_end(page, RACE_AND_QUIT)
+        closing = closing_lines(page.rows())
+        # The file the download link gives.
+        recording = page.evaluate("fetch(document.getElementById('download').href).then(r => r.text())")
+        check(page.evaluate("dravenixPage.recording") == recording, "the download differs from the recording")
+    check(recording.startswith("dravenix-journal 1 dravenix ") and recording.endswith("end\n"),
+          "not a whole recording: " + recording[:80])
+    scratch = tempfile.mkdtemp(prefix="dravenix-rec-")
+    try:
+        path = os.path.join(scratch, "page.rec")
+        with open(path, "w") as f:
+            f.write(recording)
+        status, pane = in_tmux("%s --replay %s --speed 0" % (native, path))
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    check(status == 0, "the terminal replay ended with status %d:\n%s" % (status, pane))
+    for line in closing:
+        check(line in pane, "the terminal's replay lacks the page's closing line %r:\n%s" % (line, pane))
+    print("%d bytes recorded in the page, replayed by the terminal game to the same closing text" % len(recording))
+
+
+def terminal_recording_in_the_page(site, native):
+    """A game recorded by the terminal game replays in the page."""
+    if not os.access(native, os.X_OK):
+        print("skipped: no native game at %s (build the test preset first)" % native)
+        sys.exit(SKIPPED)
+    scratch = tempfile.mkdtemp(prefix="dravenix-rec-")
+    try:
+        path = os.path.join(scratch, "terminal.rec")
+        status, pane = in_tmux("%s --seed 777 --record %s" % (native, path),
+                               keys=["x", "0", "6"] + ["Space"] * 4 + ["5"] + ["Space"] * 4 + ["8"] + ["Space"] * 4 + ["Escape"])
+        check(status == 0, "the terminal game ended with status %d:\n%s" % (status, pane))
+        with open(path, "rb") as f:
+            recording = f.read()
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    with PageSession(site) as page:
+        page.put("terminal.rec", recording)
+        page.command("Page.navigate", {"url": page.base + "index.html?replay=terminal.rec&speed=0"})
+        page.wait_for("window.dravenixPage && dravenixPage.state === 'ended'", timeout=60)
+        check(page.evaluate("dravenixPage.status") == 0, "the page's replay failed: " +
+              page.evaluate("document.getElementById('status').textContent"))
+        check(page.evaluate("document.getElementById('status').textContent") == "",
+              "the page said: " + page.evaluate("document.getElementById('status').textContent"))
+        closing = closing_lines(page.rows())
+    check(len(closing) >= 2, "no closing text in the page")
+    for line in closing:
+        check(line in pane, "the page's replay shows %r, which the terminal game did not:\n%s" % (line, pane))
+    print("%d bytes recorded by the terminal game, replayed in the page to the same closing text" % len(recording))
+
+
+def touch_pad(site, native):
+    """The pad's buttons give the same game as the same keys typed."""
+    buttons = [("Space", None), ("0", digit("0")), ("6", digit("6")), ("G", ("g", "KeyG", "g")),
+               ("5", digit("5")), ("8", digit("8")), ("Esc", ESCAPE)]
+    screens = {}
+    for way in ("keys", "pad"):
+        with PageSession(site) as page:
+            page.open("?seed=55&pad=1")
+            check(page.evaluate("!document.getElementById('pad').hidden"), "no pad with ?pad=1")
+            def give(label, key):
+                if way == "keys":
+                    page.press(*(key or SPACE))
+                    return
+                box = page.evaluate(
+                    "(() => { const b = [...document.querySelectorAll('#pad button')]"
+                    ".find(b => b.textContent === %s); const r = b.getBoundingClientRect();"
+                    " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % json.dumps(label))
+                for kind in ("mousePressed", "mouseReleased"):
+                    page.command("Input.dispatchMouseEvent", {"type": kind, "x": box[0], "y": box[1],
+                                                              "button": "left", "clickCount": 1})
+                page.settle()
+
+            for label, key in buttons:
+                if label not in ("Space", "0"):
+                    to_the_prompt(page, lambda: give("Space", None))
+                give(label, key)
+            page.wait_for("dravenixPage.state === 'ended'")
+            # The keys the game read, as its recording holds them.
+            keys = [line.split(" ")[1] for line in page.evaluate("dravenixPage.recording").splitlines()
+                    if line.startswith("k ")]
+            screens[way] = (page.rows(), keys)
+    check(screens["keys"][1] == screens["pad"][1],
+          "the pad gave the keys %s, the keyboard %s" % (screens["pad"][1], screens["keys"][1]))
+    check("g" in screens["pad"][1] and "\\x1b" in screens["pad"][1], "the pad's G or Esc never reached the game")
+    check(screens["keys"][0] == screens["pad"][0],
+          "the pad's game ended elsewhere:\n%s\n----\n%s" % (text_of(screens["keys"][0]), text_of(screens["pad"][0])))
+    print(text_of(screens["pad"][0]))
+
+
+TESTS = {f.__name__: f for f in (title_pixels, keys_reach_the_game, whole_game, page_recording_in_the_terminal,
+                                 terminal_recording_in_the_page, touch_pad)}
+
+if __name__ == "__main__":
+    site, native, name = sys.argv[1:4]
+    TESTS[name](site, native)
