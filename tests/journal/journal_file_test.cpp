@@ -14,7 +14,7 @@
 
 #include "journal/journal_file.h"
 #include "journal/journal_format.h"
-#include "tests/scratch_folder_test.h"
+#include "tests/support/scratch_folder_test.h"
 
 namespace dravenix::journal {
 namespace {

@@ -4,7 +4,8 @@
 // replayed from the journal. Every screen shown and the final state must
 // agree across all three. A failure names the seed;
 // DRAVENIX_ROUND_TRIP_SEED=<seed> runs that one alone, and
-// DRAVENIX_ROUND_TRIP_SEEDS=<count> changes how many run.
+// DRAVENIX_ROUND_TRIP_SEEDS=<count> changes how many run, and
+// DRAVENIX_ROUND_TRIP_THREADS=<count> on how many threads.
 
 #include <gtest/gtest.h>
 
@@ -277,7 +278,10 @@ TEST(JournalRoundTrip, RecordedCampaignsReplayScreenForScreen) {
         for (long n = next++; n < count; n = next++)
             failures[static_cast<std::size_t>(n)] = checkSeed(first + static_cast<unsigned>(n));
     };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+    // CTest names the count it was told of; otherwise up to six.
+    const char* threadsText = std::getenv("DRAVENIX_ROUND_TRIP_THREADS");
+    const unsigned threads = threadsText != nullptr ? static_cast<unsigned>(std::clamp(std::atol(threadsText), 1L, 64L))
+                                                    : std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
     std::vector<std::thread> workers;
     for (unsigned t = 1; t < threads; ++t) workers.emplace_back(work);
     work();

@@ -13,13 +13,13 @@ namespace {
 
 const std::string kCarSelection = "BEGIN RACE!";
 
-int gamePid(const ScratchDirectory& scratch) {
+int gamePid(const ScratchFolder& scratch) {
     const std::string text = scratch.read("game.pid");
     return text.empty() ? -1 : std::stoi(text);
 }
 
 // Starts the game and brings it to the car selection screen.
-void reachCarSelection(const TmuxSession& pane, const ScratchDirectory& scratch) {
+void reachCarSelection(const TmuxSession& pane, const ScratchFolder& scratch) {
     ASSERT_TRUE(pane.waitForText("Press any key to begin"));
     pane.sendKeys({"x"});
     ASSERT_TRUE(pane.waitForText(kCarSelection));
@@ -46,7 +46,7 @@ TEST(Exits, EveryEndRestoresTheTerminalAndReportsTheUsualStatus) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ScratchDirectory scratch;
+        ScratchFolder scratch;
         GameLaunch launch;
         // The script must outlive the Ctrl-C that the whole group receives.
         launch.prelude = "trap 'true' INT";
@@ -79,7 +79,7 @@ TEST(Exits, TheShellPromptFollowsTheClosingTextWithOrWithoutAnAlternateScreen) {
     // the prompt must not land on its bottom row.
     for (const char* term : {"xterm-256color", "linux"}) {
         SCOPED_TRACE(term);
-        ScratchDirectory scratch;
+        ScratchFolder scratch;
         GameLaunch launch;
         launch.term = term;
         launch.after = "printf 'PROMPT$ '";
@@ -100,7 +100,7 @@ TEST(Exits, TheShellPromptFollowsTheClosingTextWithOrWithoutAnAlternateScreen) {
 }
 
 TEST(Exits, CtrlZSuspendsWithTheTerminalRestoredAndFgRedrawsTheScreen) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     // An interactive shell, for job control.
     TmuxSession pane(80, 25, "env -u PROMPT_COMMAND PS1='$ ' bash --norc --noprofile -i");
     ASSERT_TRUE(pane.waitForText("$"));
@@ -145,7 +145,7 @@ TEST(Exits, AGoneTerminalEndsTheGameWithinTwoSeconds) {
     // reads on its own.
     for (const Row& row : std::vector<Row>{{"hang-up signal", ""}, {"hang-up ignored", "trap '' HUP"}}) {
         SCOPED_TRACE(row.name);
-        ScratchDirectory scratch;
+        ScratchFolder scratch;
         GameLaunch launch;
         launch.prelude = row.prelude;
         TmuxSession pane(80, 25, launchScript(launch, scratch));

@@ -39,7 +39,7 @@ TEST(KeyStorm, RandomGameKeysNeverKillTheGame) {
     std::mt19937 random(seed);
     const std::vector<std::string> pool = keyPool();
 
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
     ASSERT_TRUE(pane.waitForText("Press any key to begin"));
     for (int sent = 0; sent < kKeys; sent += kKeysPerSend) {

@@ -100,7 +100,7 @@ const std::string kMoving = "Moving cars... Press Spacebar to Advance...";
 const std::string kComplete = "Movement Complete! Press Spacebar to Advance...";
 
 TEST(Race, TrackOneReadsRightAndATurnAdvancesByItself) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
     ASSERT_NO_FATAL_FAILURE(startRace(pane, false));
     expectFreshTrackOneScreen(pane);
@@ -121,7 +121,7 @@ TEST(Race, TrackOneReadsRightAndATurnAdvancesByItself) {
 }
 
 TEST(Race, TheKeypadInApplicationModeSteersAndAltKeysDoNotQuit) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
     ASSERT_NO_FATAL_FAILURE(startRace(pane, false));
 
@@ -145,7 +145,7 @@ TEST(Race, TheKeypadInApplicationModeSteersAndAltKeysDoNotQuit) {
 }
 
 TEST(Race, WithAutoAdvanceOffEveryStepWaitsForTheSpaceBar) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
     ASSERT_NO_FATAL_FAILURE(startRace(pane, true));
 

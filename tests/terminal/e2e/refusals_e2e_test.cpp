@@ -27,7 +27,7 @@ TEST(Refusals, NoUsableTerminalMeansOneLineAndStatusOne) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ScratchDirectory scratch;
+        ScratchFolder scratch;
         GameLaunch launch;
         launch.term = row.term;
         launch.redirects = row.redirects;

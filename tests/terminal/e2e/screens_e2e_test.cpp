@@ -23,7 +23,7 @@ StyledCell cellAt(const std::vector<std::vector<StyledCell>>& rows, int row, int
 bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
 TEST(Screens, TitleCarSelectionRaceAndClosingTextReadRight) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
 
     ASSERT_TRUE(pane.waitForText("Press any key to begin"));
@@ -79,7 +79,7 @@ TEST(Screens, ColoursKeepRedAndBlueApartAtEveryDepth) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.term);
-        ScratchDirectory scratch;
+        ScratchFolder scratch;
         GameLaunch launch;
         launch.term = row.term;
         TmuxSession pane(80, 25, launchScript(launch, scratch));
@@ -112,7 +112,7 @@ TEST(Screens, NoRawGlyphBytesReachTheTerminal) {
     // 127 at all.
     for (const Row& row : std::vector<Row>{{"C.UTF-8", false}, {"C", true}}) {
         SCOPED_TRACE(row.lang);
-        ScratchDirectory scratch;
+        ScratchFolder scratch;
         GameLaunch launch;
         launch.lang = row.lang;
         launch.waitForGo = true;
@@ -139,7 +139,7 @@ TEST(Screens, NoRawGlyphBytesReachTheTerminal) {
 }
 
 TEST(Screens, OnlyChangedCellsGoToTheTerminal) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     GameLaunch launch;
     launch.waitForGo = true;
     TmuxSession pane(80, 25, launchScript(launch, scratch));

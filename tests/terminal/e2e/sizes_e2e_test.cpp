@@ -14,7 +14,7 @@ const std::string kTitlePrompt = "Press any key to begin";
 const std::string kCarSelection = "BEGIN RACE!";
 
 TEST(Sizes, TooSmallShowsANoticeHoldsTheGameAndGoesOnWhenLargeEnough) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(60, 20, launchScript({}, scratch));
     ASSERT_TRUE(pane.waitForText("The terminal is too small for Dravenix."));
     EXPECT_TRUE(pane.screenContains("Needed: 80 columns x 25 rows"));
@@ -59,7 +59,7 @@ TEST(Sizes, TooSmallShowsANoticeHoldsTheGameAndGoesOnWhenLargeEnough) {
 }
 
 TEST(Sizes, ResizeStormNeitherCrashesNorGarbles) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
     ASSERT_TRUE(pane.waitForText(kTitlePrompt));
     pane.sendKeys({"x"});

@@ -4,43 +4,24 @@
 // close it as a window manager would. Everything started is ended and every
 // file removed when the objects go.
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/wait.h"
 #include "tests/window/font_files.h"
 #include "tests/window/picture_check.h"
 
 namespace dravenix::e2e {
 
-// Polls `done` every 50 ms for up to `seconds`.
-bool waitUntil(const std::function<bool()>& done, double seconds);
-
-// A child process with standard input from /dev/null, its output in files
-// and, besides this process's environment, the variables given ("NAME=value");
-// ended with SIGKILL if it is still running at the end.
-class Child {
-public:
-    Child(const std::vector<std::string>& argv, const std::filesystem::path& out, const std::filesystem::path& err,
-          int passFd = -1, const std::vector<std::string>& environment = {});
-    ~Child();
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    // The exit status (128 + signal for a signal) once it has ended within
-    // `seconds`, else nothing.
-    std::optional<int> waitForExit(double seconds);
-    int pid() const { return pid_; }
-
-private:
-    int pid_ = -1;
-    std::optional<int> status_;
-};
+using test::waitUntil;
 
 // Xvfb on a display number it picks itself (one that is free), 1920x1080
-// in 24-bit colour; DISPLAY points at it while the object lives.
+// in 24-bit colour, that never resets; DISPLAY points at it while the
+// object lives.
 class XServer {
 public:
     XServer();
@@ -51,7 +32,8 @@ public:
 
 private:
     test::ScratchFolder scratch_;
-    std::optional<Child> server_;
+    std::optional<test::Process> server_;
+    std::string number_;
     std::string display_;
     std::optional<std::string> savedDisplay_;
 };
@@ -78,7 +60,7 @@ public:
 private:
     const XServer& server_;
     test::ScratchFolder scratch_;
-    std::optional<Child> game_;
+    std::optional<test::Process> game_;
     unsigned long window_ = 0;
 };
 
