@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "tests/support/watchdog.h"
@@ -143,6 +145,22 @@ void TmuxSession::hangUp() {
         server_->signalGroup(SIGKILL);
         server_->waitForExit(5.0);
     }
+}
+
+int TmuxSession::unreadInput() const {
+    const int fd = ::open(terminalPath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int count = -1;
+    if (::ioctl(fd, FIONREAD, &count) != 0) count = -1;
+    ::close(fd);
+    return count;
+}
+
+void TmuxSession::writeToTerminal(std::string_view text) const {
+    const int fd = ::open(terminalPath().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+    ::close(fd);
 }
 
 bool TmuxSession::screenContains(std::string_view text) const {

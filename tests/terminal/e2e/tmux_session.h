@@ -67,6 +67,15 @@ public:
     // The pane's first process; its session holds all the pane runs.
     int panePid() const { return panePid_; }
 
+    // The pane's terminal (the pseudo-terminal's slave side), for what a
+    // program beside the game could do to it.
+    std::string terminalPath() const { return query("#{pane_tty}"); }
+    // Bytes typed but not yet read by the pane's programs, or -1 when the
+    // terminal cannot be asked.
+    int unreadInput() const;
+    // Writes to the pane's terminal as a program's output would.
+    void writeToTerminal(std::string_view text) const;
+
     bool screenContains(std::string_view text) const;
     bool waitForText(std::string_view text, double seconds = 10.0) const;
 
