@@ -93,25 +93,32 @@ Process::Process(const std::vector<std::string>& argv, const ProcessSetup& setup
 }
 
 Process::~Process() {
-    if (!status_) {
-        ::kill(-pid_, SIGKILL);
-        int raw = 0;
-        while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
-        }
-    }
-    // What else ran in its group ends with it.
+    if (status_) return;
     ::kill(-pid_, SIGKILL);
+    siginfo_t info{};
+    while (::waitid(P_PID, pid_, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    reapIfEnded();
     watchdog::forget(watchdog::Kind::Group, std::to_string(pid_));
 }
 
+bool Process::reapIfEnded() const {
+    if (status_) return true;
+    siginfo_t info{};
+    if (::waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid_) return false;
+    // What else ran in its group ends with it, while the unreaped leader
+    // still keeps the group's number from being given to anyone else.
+    ::kill(-pid_, SIGKILL);
+    int raw = 0;
+    while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
+    }
+    status_ = statusOf(raw);
+    watchdog::forget(watchdog::Kind::Group, std::to_string(pid_));
+    return true;
+}
+
 std::optional<int> Process::waitForExit(double seconds) const {
-    waitUntil(
-        [&] {
-            int raw = 0;
-            if (!status_ && ::waitpid(pid_, &raw, WNOHANG) == pid_) status_ = statusOf(raw);
-            return status_.has_value();
-        },
-        seconds, 5);
+    waitUntil([&] { return reapIfEnded(); }, seconds, 5);
     return status_;
 }
 

@@ -26,6 +26,7 @@ public:
     // when it cannot be started.
     Process(const std::vector<std::string>& argv, const ProcessSetup& setup = {});
     // SIGKILL to its process group unless it has ended, then waits for it.
+    // (Whenever it ends, what is left of its group is killed with SIGKILL.)
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -38,6 +39,10 @@ public:
     void signalGroup(int signalNumber) const;
 
 private:
+    // Once it has ended: ends the rest of its group, reaps it and keeps its
+    // status.
+    bool reapIfEnded() const;
+
     int pid_ = -1;
     mutable std::optional<int> status_;
 };

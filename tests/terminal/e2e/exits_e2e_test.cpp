@@ -45,7 +45,7 @@ TEST(Exits, EveryEndRestoresTheTerminalAndReportsTheUsualStatus) {
             ::kill(gamePid(scratch), row.signal);
         else
             pane.sendKeys(row.keys);
-        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }, 5.0));
+        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }));
         EXPECT_EQ(scratch.read("status"), row.status);
         EXPECT_EQ(scratch.read("stty.after"), scratch.read("stty.before"));
         EXPECT_EQ(pane.query("#{alternate_on} #{cursor_flag}"), "0 1");
@@ -72,7 +72,7 @@ TEST(Exits, TheShellPromptFollowsTheClosingTextWithOrWithoutAnAlternateScreen) {
         TmuxSession pane(80, 25, launchScript(launch, scratch));
         reachCarSelection(pane, scratch);
         pane.sendKeys({"Escape"});
-        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }, 5.0));
+        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }));
         const std::vector<std::string> shown = pane.rows();
         ASSERT_EQ(shown.size(), 25U);
         EXPECT_EQ(shown[0], "Look at that loser crawl to die... I'm sorry people, but that's the end of");
@@ -107,7 +107,7 @@ TEST(Exits, CtrlZSuspendsWithTheTerminalRestoredAndFgRedrawsTheScreen) {
     EXPECT_EQ(pane.query("#{alternate_on} #{cursor_flag}"), "0 1");
 
     pane.sendKeys({"fg", "Enter"});
-    ASSERT_TRUE(waitUntil([&] { return pane.rows() == before; }, 5.0));
+    ASSERT_TRUE(waitUntil([&] { return pane.rows() == before; }));
     // One key after the resume is taken exactly once: T shows the tips and
     // the A after it only leaves them. Had the T come twice, it would have
     // left the tips itself and the A would switch auto advance off; the 2

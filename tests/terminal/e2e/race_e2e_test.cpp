@@ -45,7 +45,7 @@ std::string columns(const std::string& text, int first, int last) {
 }
 
 bool rowStartsWith(const TmuxSession& pane, int number, const std::string& start) {
-    return waitUntil([&] { return row(pane, number).rfind(start, 0) == 0; }, 5.0);
+    return waitUntil([&] { return row(pane, number).rfind(start, 0) == 0; });
 }
 
 void expectFreshTrackOneScreen(const TmuxSession& pane) {
@@ -117,7 +117,7 @@ TEST(Race, TrackOneReadsRightAndATurnAdvancesByItself) {
     pane.sendKeys({"Escape"});
     ASSERT_TRUE(pane.waitForText("be proud of!"));
     EXPECT_EQ(row(pane, 1), "Look at that loser crawl to die... I'm sorry people, but that's the end of");
-    ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; }, 5.0)) << scratch.read("status");
+    ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; })) << scratch.read("status");
 }
 
 TEST(Race, TheKeypadInApplicationModeSteersAndAltKeysDoNotQuit) {
@@ -138,7 +138,7 @@ TEST(Race, TheKeypadInApplicationModeSteersAndAltKeysDoNotQuit) {
     EXPECT_NE(row(pane, 19).find("SPEED  [" + repeated("\u25A0", 4) + " "), std::string::npos) << row(pane, 19);
 
     pane.sendKeys({"Escape"});
-    ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; }, 5.0)) << scratch.read("status");
+    ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; })) << scratch.read("status");
 }
 
 TEST(Race, WithAutoAdvanceOffEveryStepWaitsForTheSpaceBar) {
