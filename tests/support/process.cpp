@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/support/scratch_folder.h"
 #include "tests/support/wait.h"
 #include "tests/support/watchdog.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // Other programs started by the tests. Every one runs in a process group of
-// its own, gets SIGKILL should the test process die first (however it dies),
-// and is ended with its group when its object goes.
+// its own, gets SIGKILL should the test process die first (however it dies;
+// strictly, when the thread that started it ends), and is ended with its
+// group when its object goes.
 
 #include <filesystem>
 #include <optional>
