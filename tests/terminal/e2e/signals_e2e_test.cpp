@@ -21,6 +21,10 @@ namespace {
 
 const std::string kRako = "Rako     - Car Status";
 const std::string kTarsik = "Tarsik   - Car Status";
+// Set on the pane's open terminal, which the game shares, as an earlier
+// program may have left it.
+const std::string kMakeTheTerminalNonBlocking =
+    "python3 -c 'import fcntl, os; fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)'";
 
 // The fields of /proc/<pid>/stat after the name: [0] the state, [11] and
 // [12] its own processor time, [13] and [14] that of its reaped children,
@@ -125,9 +129,7 @@ TEST(Signals, ReadsThatFindNothingOnANonBlockingTerminalKeepTheGame) {
     if (runCommand({"strace", "-o", "/dev/null", "true"}).status != 0) GTEST_SKIP() << "no strace that can trace here";
     ScratchFolder scratch;
     GameLaunch launch;
-    // Set on the pane's open terminal, which the game shares.
-    launch.prelude =
-        "python3 -c 'import fcntl, os; fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)'";
+    launch.prelude = kMakeTheTerminalNonBlocking;
     TmuxSession pane(80, 25, launchScript(launch, scratch));
     ASSERT_NO_FATAL_FAILURE(reachCarSelection(pane, scratch));
     const int pid = gamePid(scratch);
@@ -150,6 +152,32 @@ TEST(Signals, ReadsThatFindNothingOnANonBlockingTerminalKeepTheGame) {
     EXPECT_EQ(scratch.read("status"), "");
     pane.sendKeys({"Escape"});
     ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; })) << scratch.read("status");
+}
+
+// Disabled while it fails: the terminal console takes over a terminal left
+// non-blocking as it is, and curses then retries a held write at once, for
+// as long as the output is held, at the full speed of a processor.
+TEST(Signals, DISABLED_HeldOutputOnANonBlockingTerminalLeavesTheGameAtRest) {
+    ScratchFolder scratch;
+    GameLaunch launch;
+    launch.prelude = kMakeTheTerminalNonBlocking;
+    TmuxSession pane(80, 25, launchScript(launch, scratch));
+    ASSERT_NO_FATAL_FAILURE(reachCarSelection(pane, scratch));
+    const int pid = gamePid(scratch);
+    // Ctrl-S holds the game's output (its modes keep IXON); the 2 asks for a
+    // new screen.
+    pane.sendKeys({"C-s"});
+    pane.sendKeys({"2"});
+    ASSERT_TRUE(waitUntil([&] { return pane.unreadInput() == 0; }));
+    // Asleep at every look for half a second, as a blocked write is.
+    int asleep = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        const std::vector<std::string> fields = statFields(pid);
+        asleep = !fields.empty() && fields[0] == "S" ? asleep + 1 : 0;
+        return asleep >= 25;
+    })) << "the game runs on while its output is held";
+    pane.sendKeys({"C-q"});
+    ASSERT_TRUE(pane.waitForText(kRako));
 }
 
 TEST(Signals, SighupIgnoredFromTheStartStaysIgnoredWhileTheTerminalIsThere) {
