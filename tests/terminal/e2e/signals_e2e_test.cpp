@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,11 +22,6 @@ namespace {
 
 const std::string kRako = "Rako     - Car Status";
 const std::string kTarsik = "Tarsik   - Car Status";
-// Set on the pane's open terminal, which the game shares, as an earlier
-// program may have left it.
-const std::string kMakeTheTerminalNonBlocking =
-    "python3 -c 'import fcntl, os; fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)'";
-
 // The fields of /proc/<pid>/stat after the name: [0] the state, [11] and
 // [12] its own processor time, [13] and [14] that of its reaped children,
 // in clock ticks. Empty once the process has gone.
@@ -121,63 +117,69 @@ TEST(Signals, AResizeWhileStoppedIsSeenWhenTheGameGoesOn) {
     EXPECT_TRUE(scratch.read("status").empty());
 }
 
-TEST(Signals, ReadsThatFindNothingOnANonBlockingTerminalKeepTheGame) {
-    // A terminal left non-blocking by an earlier program, where another
-    // reader of it takes the bytes that woke the game: the read finds
-    // nothing (EAGAIN). strace makes every other read of the running game
-    // fail so, with the bytes left waiting for the next one.
+// The game at the car selection on a terminal left non-blocking, as an
+// earlier program may leave it: set on the pane's open terminal, which the
+// game shares.
+class NonBlockingTerminal : public testing::Test {
+protected:
+    void SetUp() override {
+        GameLaunch launch;
+        launch.prelude =
+            "python3 -c 'import fcntl, os; fcntl.fcntl(0, fcntl.F_SETFL, fcntl.fcntl(0, fcntl.F_GETFL) | os.O_NONBLOCK)'";
+        pane_.emplace(80, 25, launchScript(launch, scratch_));
+        ASSERT_NO_FATAL_FAILURE(reachCarSelection(*pane_, scratch_));
+        pid_ = gamePid(scratch_);
+    }
+
+    ScratchFolder scratch_;
+    std::optional<TmuxSession> pane_;
+    int pid_ = -1;
+};
+
+TEST_F(NonBlockingTerminal, ReadsThatFindNothingKeepTheGame) {
+    // Another reader of the terminal takes the bytes that woke the game: the
+    // read finds nothing (EAGAIN). strace makes every other read of the
+    // running game fail so, with the bytes left waiting for the next one.
     if (runCommand({"strace", "-o", "/dev/null", "true"}).status != 0) GTEST_SKIP() << "no strace that can trace here";
-    ScratchFolder scratch;
-    GameLaunch launch;
-    launch.prelude = kMakeTheTerminalNonBlocking;
-    TmuxSession pane(80, 25, launchScript(launch, scratch));
-    ASSERT_NO_FATAL_FAILURE(reachCarSelection(pane, scratch));
-    const int pid = gamePid(scratch);
     {
         test::ProcessSetup setup;
-        setup.errors = scratch / "strace.err";
-        test::Process tracer({"strace", "-p", std::to_string(pid), "-o", (scratch / "trace").string(), "-e", "trace=read",
-                              "-e", "inject=read:error=EAGAIN:when=1+2"},
+        setup.errors = scratch_ / "strace.err";
+        test::Process tracer({"strace", "-p", std::to_string(pid_), "-o", (scratch_ / "trace").string(), "-e",
+                              "trace=read", "-e", "inject=read:error=EAGAIN:when=1+2"},
                              setup);
-        if (!waitUntil([&] { return scratch.read("strace.err").find("attached") != std::string::npos; }))
-            GTEST_SKIP() << "strace cannot attach: " << scratch.read("strace.err");
+        if (!waitUntil([&] { return scratch_.read("strace.err").find("attached") != std::string::npos; }))
+            GTEST_SKIP() << "strace cannot attach: " << scratch_.read("strace.err");
         // The tips, left again by the next key, then the second car.
-        for (const char* key : {"t", "x", "2"}) pane.sendKeys({key});
-        ASSERT_TRUE(pane.waitForText(kRako));
+        for (const char* key : {"t", "x", "2"}) pane_->sendKeys({key});
+        ASSERT_TRUE(pane_->waitForText(kRako));
         tracer.signalGroup(SIGTERM);
         ASSERT_TRUE(tracer.waitForExit(10.0));
     }
-    EXPECT_NE(scratch.read("trace").find("read(0, 0x"), std::string::npos) << "no read of the terminal failed:\n"
-                                                                            << scratch.read("trace");
-    EXPECT_EQ(scratch.read("status"), "");
-    pane.sendKeys({"Escape"});
-    ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; })) << scratch.read("status");
+    EXPECT_NE(scratch_.read("trace").find("read(0, 0x"), std::string::npos) << "no read of the terminal failed:\n"
+                                                                             << scratch_.read("trace");
+    EXPECT_EQ(scratch_.read("status"), "");
+    pane_->sendKeys({"Escape"});
+    ASSERT_TRUE(waitUntil([&] { return scratch_.read("status") == "0\n"; })) << scratch_.read("status");
 }
 
-// Disabled while it fails: the terminal console takes over a terminal left
-// non-blocking as it is, and curses then retries a held write at once, for
-// as long as the output is held, at the full speed of a processor.
-TEST(Signals, DISABLED_HeldOutputOnANonBlockingTerminalLeavesTheGameAtRest) {
-    ScratchFolder scratch;
-    GameLaunch launch;
-    launch.prelude = kMakeTheTerminalNonBlocking;
-    TmuxSession pane(80, 25, launchScript(launch, scratch));
-    ASSERT_NO_FATAL_FAILURE(reachCarSelection(pane, scratch));
-    const int pid = gamePid(scratch);
+// Disabled while it fails: the terminal console takes the terminal over as
+// it finds it, non-blocking, and curses then retries a held write at once,
+// for as long as the output is held, at the full speed of a processor.
+TEST_F(NonBlockingTerminal, DISABLED_HeldOutputLeavesTheGameAtRest) {
     // Ctrl-S holds the game's output (its modes keep IXON); the 2 asks for a
     // new screen.
-    pane.sendKeys({"C-s"});
-    pane.sendKeys({"2"});
-    ASSERT_TRUE(waitUntil([&] { return pane.unreadInput() == 0; }));
+    pane_->sendKeys({"C-s"});
+    pane_->sendKeys({"2"});
+    ASSERT_TRUE(waitUntil([&] { return pane_->unreadInput() == 0; }));
     // Asleep at every look for half a second, as a blocked write is.
     int asleep = 0;
     EXPECT_TRUE(waitUntil([&] {
-        const std::vector<std::string> fields = statFields(pid);
+        const std::vector<std::string> fields = statFields(pid_);
         asleep = !fields.empty() && fields[0] == "S" ? asleep + 1 : 0;
         return asleep >= 25;
     })) << "the game runs on while its output is held";
-    pane.sendKeys({"C-q"});
-    ASSERT_TRUE(pane.waitForText(kRako));
+    pane_->sendKeys({"C-q"});
+    ASSERT_TRUE(pane_->waitForText(kRako));
 }
 
 TEST(Signals, SighupIgnoredFromTheStartStaysIgnoredWhileTheTerminalIsThere) {
