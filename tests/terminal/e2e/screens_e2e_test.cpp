@@ -149,13 +149,16 @@ TEST(Screens, OnlyChangedCellsGoToTheTerminal) {
 
     // A car that is not selectable yet redraws the whole screen unchanged:
     // nothing needs sending. Selecting another car sends its changes only,
-    // far less than a screen; all before them was for the five 5s.
+    // far less than a screen. The tips after them show that all three have
+    // been taken; their first line is what no screen before has.
     pane.recordOutput(scratch / "output");
-    pane.sendKeys({"5", "5", "5", "5", "5", "2"});
-    ASSERT_TRUE(pane.waitForText("Rako     - Car Status"));
-    ASSERT_TRUE(waitUntil([&] { return scratch.read("output").find("Rako") != std::string::npos; }));
-    const std::size_t sent = scratch.read("output").find("Rako");
-    EXPECT_LT(sent, 1000U);
+    pane.sendKeys({"5", "5", "5", "5", "5", "2", "t"});
+    ASSERT_TRUE(pane.waitForText("Tips for New Enforcers!"));
+    const std::string firstTip = "Your natural top speed";
+    ASSERT_TRUE(waitUntil([&] { return scratch.read("output").find(firstTip) != std::string::npos; }));
+    // All before the tips' title was for the 5s and the 2 (some 200 bytes;
+    // the car selection redrawn whole is some 1,500).
+    EXPECT_LT(scratch.read("output").find("Tips for New Enforcers!"), 1000U);
 }
 
 }  // namespace
