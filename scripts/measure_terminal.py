@@ -4,8 +4,11 @@
 Runs the dravenix binary in an 80x25 pseudo-terminal of its own and reports:
 start-up time to the title, processor use and bytes written to the terminal
 per second at the title prompt, the car selection and the race command
-prompt, the length of the automatic pauses while cars move, and how long an
-Escape takes to be recognised. A report, not a pass/fail test.
+prompt, the length of the automatic pauses while cars move, how long an
+Escape takes to be recognised, and how long the game takes to end once its
+terminal hangs up, with SIGHUP and with SIGHUP ignored (as under nohup). A
+report, not a pass/fail test: the end-to-end tests check only that these
+things happen, and leave how fast to this script.
 
     scripts/measure_terminal.py [path/to/dravenix] [--seconds N]
 """
@@ -33,15 +36,20 @@ CLOSING = b"Look at that loser"
 class Game:
     """The game in a pseudo-terminal, with everything it writes timestamped."""
 
-    def __init__(self, binary):
+    def __init__(self, binary, ignore_hangup=False):
         master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         environment = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8")
         environment.pop("ESCDELAY", None)
         self.started = time.monotonic()
+        def take_terminal():
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            if ignore_hangup:
+                signal.signal(signal.SIGHUP, signal.SIG_IGN)
+
         self.process = subprocess.Popen(
             [binary], stdin=slave, stdout=slave, stderr=slave, env=environment,
-            start_new_session=True, preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+            start_new_session=True, preexec_fn=take_terminal)
         os.close(slave)
         self.master = master
         self.output = bytearray()
@@ -89,7 +97,22 @@ class Game:
         return (100.0 * (self.cpu_seconds() - cpu_before) / elapsed,
                 (len(self.output) - bytes_before) / elapsed)
 
+    def hang_up(self):
+        """Closes the terminal; seconds until the game has ended, and its status."""
+        os.close(self.master)
+        self.master = None
+        gone = time.monotonic()
+        try:
+            status = self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+            return None, None
+        return time.monotonic() - gone, status
+
     def close(self):
+        if self.master is None:
+            return
         if self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGTERM)
         self.process.wait()
@@ -112,7 +135,7 @@ def bursts(chunks, start, end, gap=0.02):
 def main():
     parser = argparse.ArgumentParser()
     here = os.path.dirname(os.path.abspath(__file__))
-    parser.add_argument("binary", nargs="?", default=os.path.join(here, "..", "build", "dravenix"))
+    parser.add_argument("binary", nargs="?", default=os.path.join(here, "..", "build", "program", "dravenix"))
     parser.add_argument("--seconds", type=float, default=5.0)
     arguments = parser.parse_args()
     binary = os.path.abspath(arguments.binary)
@@ -188,6 +211,25 @@ def main():
         game.close()
     print("Escape to closing text:    median %.1f ms, worst %.1f ms (5 runs)"
           % (1000 * statistics.median(latencies), 1000 * max(latencies)))
+
+    for ignored, label in ((False, "hang-up to the end:"), (True, "hang-up, SIGHUP ignored:")):
+        times, statuses = [], set()
+        for _ in range(5):
+            game = Game(binary, ignore_hangup=ignored)
+            game.wait_for(TITLE)
+            game.pump(0.2)
+            elapsed, status = game.hang_up()
+            if elapsed is None:
+                statuses.add("still running after 30 s")
+            else:
+                times.append(elapsed)
+                statuses.add(signal.Signals(-status).name if status < 0 else str(status))
+        if times:
+            print("%-26s median %.1f ms, worst %.1f ms (%d runs), status %s"
+                  % (label, 1000 * statistics.median(times), 1000 * max(times), len(times),
+                     ", ".join(sorted(statuses))))
+        else:
+            print("%-26s never ended" % label)
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@
 #include "console/memory_front_end.h"
 #include "program/game_session.h"
 #include "journal/game_version.h"
-#include "tests/scratch_folder_test.h"
+#include "tests/support/scratch_folder_test.h"
 
 namespace dravenix {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "journal/journal_file.h"
 #include "journal/journal_format.h"
-#include "tests/scratch_folder_test.h"
+#include "tests/support/scratch_folder_test.h"
 
 namespace dravenix::journal {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(RecordingFiles, AnExistingFileIsKeptUnlessForcedAndThenReplacedOnlyWhenTh
     // Forced, but the game never begins (no terminal, no display).
     RecordingFile::create(path("game.rec"), true, problem).reset();
     EXPECT_EQ(contents(path("game.rec")), "precious");
-    EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"game.rec"}) << "nothing left beside it";
+    EXPECT_EQ(namesIn(scratch_->path()), std::vector<std::string>{"game.rec"}) << "nothing left beside it";
 
     auto file = RecordingFile::create(path("game.rec"), true, problem);
     ASSERT_NE(file, nullptr) << problem.message;
@@ -76,7 +76,7 @@ TEST_F(RecordingFiles, AnExistingFileIsKeptUnlessForcedAndThenReplacedOnlyWhenTh
     ASSERT_EQ(::stat(path("game.rec").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u) << "the permissions of the file replaced";
     file.reset();
-    EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"game.rec"});
+    EXPECT_EQ(namesIn(scratch_->path()), std::vector<std::string>{"game.rec"});
 }
 
 TEST_F(RecordingFiles, ALinkIsFollowedAndWhatIsNotARegularFileIsLeftAlone) {

@@ -4,7 +4,8 @@
 // replayed from the journal. Every screen shown and the final state must
 // agree across all three. A failure names the seed;
 // DRAVENIX_ROUND_TRIP_SEED=<seed> runs that one alone, and
-// DRAVENIX_ROUND_TRIP_SEEDS=<count> changes how many run.
+// DRAVENIX_ROUND_TRIP_SEEDS=<count> changes how many run, and
+// DRAVENIX_ROUND_TRIP_THREADS=<count> on how many threads.
 
 #include <gtest/gtest.h>
 
@@ -286,7 +287,10 @@ TEST(JournalRoundTrip, RecordedCampaignsReplayScreenForScreen) {
             failures[seed - first] = std::move(found);
             return true;
         };
-    autoplay::sweepSeeds(first, count, autoplay::usableProcessors(6), check, keep);
+    // CTest names the count it was told of; otherwise up to six.
+    const char* threadsText = std::getenv("DRAVENIX_ROUND_TRIP_THREADS");
+    const long threads = threadsText != nullptr ? std::clamp(std::atol(threadsText), 1L, 64L) : autoplay::usableProcessors(6);
+    autoplay::sweepSeeds(first, count, threads, check, keep);
 
     for (long n = 0; n < count; ++n) {
         const unsigned seed = first + static_cast<unsigned>(n);

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <stdlib.h>
 #include <zlib.h>
 
 namespace dravenix::test {
@@ -107,26 +106,8 @@ TestGlyph patternGlyph(int width, int height, int salt, std::vector<char32_t> ch
     return glyph;
 }
 
-ScratchFolder::ScratchFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "dravenix-window-test-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
-    path_ = name;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchFolder::write(std::string_view name, const Bytes& bytes) const {
-    const std::filesystem::path file = path_ / name;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return file.string();
-}
-
-std::string ScratchFolder::writeGzip(std::string_view name, const Bytes& bytes) const {
-    const std::filesystem::path file = path_ / name;
+std::string writeGzip(const ScratchFolder& folder, std::string_view name, const Bytes& bytes) {
+    const std::filesystem::path file = folder / name;
     gzFile out = gzopen(file.c_str(), "wb");
     if (out == nullptr) throw std::runtime_error("cannot write " + file.string());
     gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size()));

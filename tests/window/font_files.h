@@ -1,12 +1,13 @@
 #pragma once
-// PSF fonts made in memory for the tests, and a scratch folder to write them
-// into (removed afterwards).
+// PSF fonts made in memory for the tests, and a way to write them packed.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/scratch_folder.h"
 
 namespace dravenix::test {
 
@@ -31,18 +32,7 @@ Bytes psf2Font(int width, int height, const std::vector<TestGlyph>& glyphs, bool
 // salt) % 7 < 3: distinct glyphs for distinct salts, no row or column blank.
 TestGlyph patternGlyph(int width, int height, int salt, std::vector<char32_t> characters);
 
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string write(std::string_view name, const Bytes& bytes) const;
-    std::string writeGzip(std::string_view name, const Bytes& bytes) const;
-
-private:
-    std::filesystem::path path_;
-};
+// Writes the bytes gzip-compressed into the folder; the file's full path.
+std::string writeGzip(const ScratchFolder& folder, std::string_view name, const Bytes& bytes);
 
 }  // namespace dravenix::test

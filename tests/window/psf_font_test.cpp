@@ -85,7 +85,7 @@ TEST(PsfFont, GzipAndPlainFilesReadAlike) {
     test::ScratchFolder scratch;
     const std::vector<TestGlyph> glyphs = sampleGlyphs(8, 14);
     const Bytes bytes = test::psf2Font(8, 14, glyphs, true);
-    for (const std::string& path : {scratch.write("plain.psf", bytes), scratch.writeGzip("packed.psf.gz", bytes)}) {
+    for (const std::string& path : {scratch.write("plain.psf", bytes), writeGzip(scratch, "packed.psf.gz", bytes)}) {
         SCOPED_TRACE(path);
         std::string problem;
         const std::optional<PsfFont> font = PsfFont::load(path, problem);
@@ -287,7 +287,7 @@ TEST(PsfFont, Version2ReadsATableOnlyWhenItsFlagSaysSo) {
 TEST(PsfFont, BrokenFilesNameTheFileAndTheReason) {
     test::ScratchFolder scratch;
     const Bytes v2 = test::psf2Font(8, 16, sampleGlyphs(8, 16), true);
-    const std::string packed = scratch.writeGzip("whole.psf.gz", v2);
+    const std::string packed = writeGzip(scratch, "whole.psf.gz", v2);
     std::ifstream in(packed, std::ios::binary);
     Bytes gzipBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     struct Row {
@@ -299,7 +299,7 @@ TEST(PsfFont, BrokenFilesNameTheFileAndTheReason) {
         {"missing", (scratch.path() / "absent.psf.gz").string(), "No such file"},
         {"a folder", scratch.path().string(), "Is a directory"},
         {"gzip cut in the middle", scratch.write("cut.psf.gz", cutTo(gzipBytes, gzipBytes.size() / 2)), "unexpected end"},
-        {"gzip of a text", scratch.writeGzip("text.psf.gz", {'h', 'i'}), "not a PSF font"},
+        {"gzip of a text", writeGzip(scratch, "text.psf.gz", {'h', 'i'}), "not a PSF font"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -6,25 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/terminal/e2e/game_steps.h"
 #include "tests/terminal/e2e/tmux_session.h"
 
 namespace dravenix::e2e {
 namespace {
-
-const std::string kCarSelection = "BEGIN RACE!";
-
-int gamePid(const ScratchDirectory& scratch) {
-    const std::string text = scratch.read("game.pid");
-    return text.empty() ? -1 : std::stoi(text);
-}
-
-// Starts the game and brings it to the car selection screen.
-void reachCarSelection(const TmuxSession& pane, const ScratchDirectory& scratch) {
-    ASSERT_TRUE(pane.waitForText("Press any key to begin"));
-    pane.sendKeys({"x"});
-    ASSERT_TRUE(pane.waitForText(kCarSelection));
-    ASSERT_GT(gamePid(scratch), 0);
-}
 
 TEST(Exits, EveryEndRestoresTheTerminalAndReportsTheUsualStatus) {
     struct Row {
@@ -46,7 +32,7 @@ TEST(Exits, EveryEndRestoresTheTerminalAndReportsTheUsualStatus) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ScratchDirectory scratch;
+        ScratchFolder scratch;
         GameLaunch launch;
         // The script must outlive the Ctrl-C that the whole group receives.
         launch.prelude = "trap 'true' INT";
@@ -59,7 +45,7 @@ TEST(Exits, EveryEndRestoresTheTerminalAndReportsTheUsualStatus) {
             ::kill(gamePid(scratch), row.signal);
         else
             pane.sendKeys(row.keys);
-        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }, 5.0));
+        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }));
         EXPECT_EQ(scratch.read("status"), row.status);
         EXPECT_EQ(scratch.read("stty.after"), scratch.read("stty.before"));
         EXPECT_EQ(pane.query("#{alternate_on} #{cursor_flag}"), "0 1");
@@ -79,14 +65,14 @@ TEST(Exits, TheShellPromptFollowsTheClosingTextWithOrWithoutAnAlternateScreen) {
     // the prompt must not land on its bottom row.
     for (const char* term : {"xterm-256color", "linux"}) {
         SCOPED_TRACE(term);
-        ScratchDirectory scratch;
+        ScratchFolder scratch;
         GameLaunch launch;
         launch.term = term;
         launch.after = "printf 'PROMPT$ '";
         TmuxSession pane(80, 25, launchScript(launch, scratch));
         reachCarSelection(pane, scratch);
         pane.sendKeys({"Escape"});
-        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }, 5.0));
+        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }));
         const std::vector<std::string> shown = pane.rows();
         ASSERT_EQ(shown.size(), 25U);
         EXPECT_EQ(shown[0], "Look at that loser crawl to die... I'm sorry people, but that's the end of");
@@ -100,7 +86,7 @@ TEST(Exits, TheShellPromptFollowsTheClosingTextWithOrWithoutAnAlternateScreen) {
 }
 
 TEST(Exits, CtrlZSuspendsWithTheTerminalRestoredAndFgRedrawsTheScreen) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     // An interactive shell, for job control.
     TmuxSession pane(80, 25, "env -u PROMPT_COMMAND PS1='$ ' bash --norc --noprofile -i");
     ASSERT_TRUE(pane.waitForText("$"));
@@ -121,39 +107,19 @@ TEST(Exits, CtrlZSuspendsWithTheTerminalRestoredAndFgRedrawsTheScreen) {
     EXPECT_EQ(pane.query("#{alternate_on} #{cursor_flag}"), "0 1");
 
     pane.sendKeys({"fg", "Enter"});
-    ASSERT_TRUE(waitUntil([&] { return pane.rows() == before; }, 5.0));
-    // One key after the resume is taken exactly once: T shows the tips, and
-    // a doubled T would have left them again.
-    pane.sendKeys({"t"});
-    ASSERT_TRUE(pane.waitForText("Tips for New Enforcers!"));
-    EXPECT_FALSE(waitUntil([&] { return pane.screenContains(kCarSelection); }, 0.3));
-    pane.sendKeys({"x"});
-    ASSERT_TRUE(pane.waitForText(kCarSelection));
+    ASSERT_TRUE(waitUntil([&] { return pane.rows() == before; }));
+    // One key after the resume is taken exactly once: T shows the tips and
+    // the A after it only leaves them. Had the T come twice, it would have
+    // left the tips itself and the A would switch auto advance off; the 2
+    // shows that all have been taken.
+    pane.sendKeys({"t", "a", "2"});
+    ASSERT_TRUE(pane.waitForText("Rako     - Car Status"));
+    EXPECT_TRUE(pane.screenContains("(A) - Auto Advance is ON"));
     pane.sendKeys({"Escape"});
     ASSERT_TRUE(pane.waitForText("be proud of!"));
     pane.sendKeys({"stty -g > stty.after", "Enter"});
     ASSERT_TRUE(waitUntil([&] { return !scratch.read("stty.after").empty(); }));
     EXPECT_EQ(scratch.read("stty.after"), scratch.read("stty.before"));
-}
-
-TEST(Exits, AGoneTerminalEndsTheGameWithinTwoSeconds) {
-    struct Row {
-        const char* name;
-        std::string prelude;
-    };
-    // With SIGHUP ignored (as under nohup) the game must notice the failing
-    // reads on its own.
-    for (const Row& row : std::vector<Row>{{"hang-up signal", ""}, {"hang-up ignored", "trap '' HUP"}}) {
-        SCOPED_TRACE(row.name);
-        ScratchDirectory scratch;
-        GameLaunch launch;
-        launch.prelude = row.prelude;
-        TmuxSession pane(80, 25, launchScript(launch, scratch));
-        reachCarSelection(pane, scratch);
-        const int pid = gamePid(scratch);
-        pane.hangUp();
-        EXPECT_TRUE(waitUntil([&] { return !processAlive(pid); }, 2.0));
-    }
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ std::string columns(const std::string& text, int first, int last) {
 }
 
 bool rowStartsWith(const TmuxSession& pane, int number, const std::string& start) {
-    return waitUntil([&] { return row(pane, number).rfind(start, 0) == 0; }, 5.0);
+    return waitUntil([&] { return row(pane, number).rfind(start, 0) == 0; });
 }
 
 void expectFreshTrackOneScreen(const TmuxSession& pane) {
@@ -100,7 +100,7 @@ const std::string kMoving = "Moving cars... Press Spacebar to Advance...";
 const std::string kComplete = "Movement Complete! Press Spacebar to Advance...";
 
 TEST(Race, TrackOneReadsRightAndATurnAdvancesByItself) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
     ASSERT_NO_FATAL_FAILURE(startRace(pane, false));
     expectFreshTrackOneScreen(pane);
@@ -117,35 +117,32 @@ TEST(Race, TrackOneReadsRightAndATurnAdvancesByItself) {
     pane.sendKeys({"Escape"});
     ASSERT_TRUE(pane.waitForText("be proud of!"));
     EXPECT_EQ(row(pane, 1), "Look at that loser crawl to die... I'm sorry people, but that's the end of");
-    ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; }, 5.0)) << scratch.read("status");
+    ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; })) << scratch.read("status");
 }
 
 TEST(Race, TheKeypadInApplicationModeSteersAndAltKeysDoNotQuit) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
     ASSERT_NO_FATAL_FAILURE(startRace(pane, false));
 
     // Alt+Up as several terminals send it, and Alt+Escape: no command, and
-    // not Escape either.
+    // not Escape either, or the keypad 6 after them (ESC O v, which
+    // accelerates as 6 does) would find the game gone or in mid-turn.
     pane.sendBytes("\x1b\x1b[A");
     pane.sendBytes("\x1b\x1b");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(scratch.read("status"), "");
-    EXPECT_EQ(row(pane, 25), "ENTER COMMAND >");
-
-    // Keypad 6 (ESC O v) accelerates, as 6 does.
     pane.sendBytes("\x1bOv");
     ASSERT_TRUE(rowStartsWith(pane, 22, kComplete)) << row(pane, 22);
+    EXPECT_EQ(scratch.read("status"), "");
     pane.sendKeys({"Space"});
     ASSERT_TRUE(rowStartsWith(pane, 25, "ENTER COMMAND >"));
     EXPECT_NE(row(pane, 19).find("SPEED  [" + repeated("\u25A0", 4) + " "), std::string::npos) << row(pane, 19);
 
     pane.sendKeys({"Escape"});
-    ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; }, 5.0)) << scratch.read("status");
+    ASSERT_TRUE(waitUntil([&] { return scratch.read("status") == "0\n"; })) << scratch.read("status");
 }
 
 TEST(Race, WithAutoAdvanceOffEveryStepWaitsForTheSpaceBar) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
     ASSERT_NO_FATAL_FAILURE(startRace(pane, true));
 
@@ -153,11 +150,11 @@ TEST(Race, WithAutoAdvanceOffEveryStepWaitsForTheSpaceBar) {
     ASSERT_TRUE(rowStartsWith(pane, 22, kMoving)) << row(pane, 22);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(row(pane, 22), kMoving);
-    pane.sendKeys({"x", "5"});  // any other key is thrown away
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(row(pane, 22), kMoving);
-    pane.sendKeys({"Space"});
+    // Any other key is thrown away: had one of them advanced, the space
+    // bar after them would end the turn instead of showing its end.
+    pane.sendKeys({"x", "5", "Space"});
     ASSERT_TRUE(rowStartsWith(pane, 22, kComplete)) << row(pane, 22);
+    EXPECT_NE(row(pane, 25), "ENTER COMMAND >");
     pane.sendKeys({"Space"});
     ASSERT_TRUE(rowStartsWith(pane, 25, "ENTER COMMAND >"));
 

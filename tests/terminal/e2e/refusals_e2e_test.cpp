@@ -27,7 +27,7 @@ TEST(Refusals, NoUsableTerminalMeansOneLineAndStatusOne) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ScratchDirectory scratch;
+        ScratchFolder scratch;
         GameLaunch launch;
         launch.term = row.term;
         launch.redirects = row.redirects;
@@ -35,7 +35,7 @@ TEST(Refusals, NoUsableTerminalMeansOneLineAndStatusOne) {
         TmuxSession pane(80, 25, launchScript(launch, scratch));
         pane.recordOutput(scratch / "terminal");
         scratch.write("go", "");
-        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }, 5.0));
+        ASSERT_TRUE(waitUntil([&] { return !scratch.read("status").empty(); }));
         EXPECT_EQ(scratch.read("status"), "1\n");
         const std::string error = scratch.read("err");
         EXPECT_EQ(error.rfind("dravenix: ", 0), 0U) << error;

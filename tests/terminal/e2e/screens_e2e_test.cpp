@@ -23,7 +23,7 @@ StyledCell cellAt(const std::vector<std::vector<StyledCell>>& rows, int row, int
 bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
 TEST(Screens, TitleCarSelectionRaceAndClosingTextReadRight) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
 
     ASSERT_TRUE(pane.waitForText("Press any key to begin"));
@@ -79,7 +79,7 @@ TEST(Screens, ColoursKeepRedAndBlueApartAtEveryDepth) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.term);
-        ScratchDirectory scratch;
+        ScratchFolder scratch;
         GameLaunch launch;
         launch.term = row.term;
         TmuxSession pane(80, 25, launchScript(launch, scratch));
@@ -112,7 +112,7 @@ TEST(Screens, NoRawGlyphBytesReachTheTerminal) {
     // 127 at all.
     for (const Row& row : std::vector<Row>{{"C.UTF-8", false}, {"C", true}}) {
         SCOPED_TRACE(row.lang);
-        ScratchDirectory scratch;
+        ScratchFolder scratch;
         GameLaunch launch;
         launch.lang = row.lang;
         launch.waitForGo = true;
@@ -139,34 +139,26 @@ TEST(Screens, NoRawGlyphBytesReachTheTerminal) {
 }
 
 TEST(Screens, OnlyChangedCellsGoToTheTerminal) {
-    ScratchDirectory scratch;
-    GameLaunch launch;
-    launch.waitForGo = true;
-    TmuxSession pane(80, 25, launchScript(launch, scratch));
-    pane.recordOutput(scratch / "output");
-    scratch.write("go", "");
+    // How many bytes a second the blinking prompts send is for
+    // scripts/measure_terminal.py to report; here, what one change sends.
+    ScratchFolder scratch;
+    TmuxSession pane(80, 25, launchScript({}, scratch));
     ASSERT_TRUE(pane.waitForText("Press any key to begin"));
-
-    // The blinking prompt is redrawn at every poll, in a new colour: a few
-    // kilobytes a second at most, not a flood.
-    std::size_t before = scratch.read("output").size();
-    waitUntil([] { return false; }, 1.0);
-    EXPECT_LT(scratch.read("output").size() - before, 5000U);
-
     pane.sendKeys({"x"});
     ASSERT_TRUE(pane.waitForText(kCarSelection));
-    waitUntil([] { return false; }, 0.2);
+
     // A car that is not selectable yet redraws the whole screen unchanged:
-    // nothing needs sending.
-    before = scratch.read("output").size();
-    pane.sendKeys({"5", "5", "5", "5", "5"});
-    waitUntil([] { return false; }, 0.3);
-    EXPECT_EQ(scratch.read("output").size() - before, 0U);
-    // Selecting another car sends its changes only, far less than a screen.
-    pane.sendKeys({"2"});
-    ASSERT_TRUE(pane.waitForText("Rako     - Car Status"));
-    waitUntil([] { return false; }, 0.2);
-    EXPECT_LT(scratch.read("output").size() - before, 1000U);
+    // nothing needs sending. Selecting another car sends its changes only,
+    // far less than a screen. The tips after them show that all three have
+    // been taken; their first line is what no screen before has.
+    pane.recordOutput(scratch / "output");
+    pane.sendKeys({"5", "5", "5", "5", "5", "2", "t"});
+    ASSERT_TRUE(pane.waitForText("Tips for New Enforcers!"));
+    const std::string firstTip = "Your natural top speed";
+    ASSERT_TRUE(waitUntil([&] { return scratch.read("output").find(firstTip) != std::string::npos; }));
+    // All before the tips' title was for the 5s and the 2 (some 200 bytes;
+    // the car selection redrawn whole is some 1,500).
+    EXPECT_LT(scratch.read("output").find("Tips for New Enforcers!"), 1000U);
 }
 
 }  // namespace

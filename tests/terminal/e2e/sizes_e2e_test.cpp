@@ -14,7 +14,7 @@ const std::string kTitlePrompt = "Press any key to begin";
 const std::string kCarSelection = "BEGIN RACE!";
 
 TEST(Sizes, TooSmallShowsANoticeHoldsTheGameAndGoesOnWhenLargeEnough) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(60, 20, launchScript({}, scratch));
     ASSERT_TRUE(pane.waitForText("The terminal is too small for Dravenix."));
     EXPECT_TRUE(pane.screenContains("Needed: 80 columns x 25 rows"));
@@ -22,13 +22,16 @@ TEST(Sizes, TooSmallShowsANoticeHoldsTheGameAndGoesOnWhenLargeEnough) {
     EXPECT_TRUE(pane.screenContains("smaller) by 20 columns and 5 rows."));
 
     // A key typed meanwhile does not reach the game: the title still waits.
+    // Had the x been kept, it would leave the title and the A after it would
+    // switch auto advance off; the 2 shows that both have been taken.
     pane.sendKeys({"x"});
     pane.resize(80, 25);
     ASSERT_TRUE(pane.waitForText(kTitlePrompt));
-    EXPECT_FALSE(waitUntil([&] { return pane.screenContains(kCarSelection); }, 0.3));
-
-    pane.sendKeys({"x"});
-    ASSERT_TRUE(pane.waitForText(kCarSelection));
+    pane.sendKeys({"a", "2"});
+    ASSERT_TRUE(pane.waitForText("Rako     - Car Status"));
+    EXPECT_TRUE(pane.screenContains("(A) - Auto Advance is ON"));
+    pane.sendKeys({"1"});
+    ASSERT_TRUE(pane.waitForText("Tarsik   - Car Status"));
     const std::vector<std::string> carSelection = pane.rows();
 
     // One row short, as many terminals open, then back: exactly as it was.
@@ -59,7 +62,7 @@ TEST(Sizes, TooSmallShowsANoticeHoldsTheGameAndGoesOnWhenLargeEnough) {
 }
 
 TEST(Sizes, ResizeStormNeitherCrashesNorGarbles) {
-    ScratchDirectory scratch;
+    ScratchFolder scratch;
     TmuxSession pane(80, 25, launchScript({}, scratch));
     ASSERT_TRUE(pane.waitForText(kTitlePrompt));
     pane.sendKeys({"x"});

@@ -1,21 +1,16 @@
 #include "tests/terminal/e2e/tmux_session.h"
 
 #include <cctype>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-extern char** environ;
+#include "tests/support/watchdog.h"
 
 namespace dravenix::e2e {
 namespace {
@@ -38,69 +33,7 @@ std::string hex(unsigned char byte) {
 
 }  // namespace
 
-CommandResult runCommand(const std::vector<std::string>& argv) {
-    std::vector<char*> pointers;
-    for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
-    pointers.push_back(nullptr);
-
-    // Output goes to a file, not a pipe: a tmux server started by the
-    // command keeps the descriptors and would hold a pipe open for ever.
-    char outputPath[] = "/tmp/dravenix-e2e-output-XXXXXX";
-    const int outputFd = ::mkstemp(outputPath);
-    if (outputFd < 0) return {};
-    ::unlink(outputPath);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    CommandResult result;
-    if (spawned != 0) {
-        ::close(outputFd);
-        result.output = "cannot run " + argv[0];
-        return result;
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    char buffer[4096];
-    for (off_t offset = 0;;) {
-        const ssize_t count = ::pread(outputFd, buffer, sizeof buffer, offset);
-        if (count <= 0) break;
-        result.output.append(buffer, static_cast<std::size_t>(count));
-        offset += count;
-    }
-    ::close(outputFd);
-    return result;
-}
-
-ScratchDirectory::ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dravenix-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchDirectory::read(std::string_view name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void ScratchDirectory::write(std::string_view name, std::string_view text) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out << text;
-}
-
-std::string launchScript(const GameLaunch& launch, const ScratchDirectory& scratch) {
+std::string launchScript(const GameLaunch& launch, const ScratchFolder& scratch) {
     // Without a display the game never picks its window, even when these
     // tests run on a desktop.
     std::string environment = "-u DISPLAY -u WAYLAND_DISPLAY ";
@@ -127,24 +60,45 @@ std::string launchScript(const GameLaunch& launch, const ScratchDirectory& scrat
 }
 
 TmuxSession::TmuxSession(int columns, int rows, const std::string& command)
-    : socket_((socketDirectory_ / "tmux").string()) {
-    const CommandResult started = tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";",
-                                        "set-option", "-g", "status", "off", ";", "new-session", "-d", "-s",
-                                        "game", "-x", std::to_string(columns), "-y", std::to_string(rows), command});
-    running_ = started.status == 0;
-    if (running_)
-        std::sscanf(tmux({"display-message", "-p", "-t", "game", "#{pid} #{pane_pid}"}).output.c_str(), "%d %d", &serverPid_,
-                    &panePid_);
-    else
-        std::fprintf(stderr, "tmux did not start: %s\n", started.output.c_str());
+    : socket_((socketFolder_ / "tmux").string()) {
+    // The server and the pane get a terminal type tmux knows, whatever the
+    // caller's environment (CI may have none).
+    test::ProcessSetup setup;
+    setup.output = socketFolder_ / "server.log";
+    setup.errorsWithOutput = true;
+    setup.environment = {"TMUX", "TERM=xterm-256color"};
+    server_.emplace(std::vector<std::string>{"tmux", "-u", "-D", "-S", socket_, "-f", "/dev/null"}, setup);
+    // A client that finds no server starts a daemon of its own: wait for ours.
+    if (!waitUntil([&] { return std::filesystem::exists(socket_) || server_->waitForExit(0).has_value(); }) ||
+        !std::filesystem::exists(socket_)) {
+        std::fprintf(stderr, "tmux did not start: %s\n", socketFolder_.read("server.log").c_str());
+        return;
+    }
+    const CommandResult started = tmux({"set-option", "-g", "remain-on-exit", "on", ";", "set-option", "-g", "status",
+                                        "off", ";", "new-session", "-d", "-s", "game", "-x", std::to_string(columns),
+                                        "-y", std::to_string(rows), command});
+    if (started.status != 0) {
+        std::fprintf(stderr, "tmux did not start the pane: %s\n", started.output.c_str());
+        return;
+    }
+    std::sscanf(query("#{pane_pid}").c_str(), "%d", &panePid_);
+    if (panePid_ > 0) test::watchdog::watch(test::watchdog::Kind::Session, std::to_string(panePid_));
 }
 
-TmuxSession::~TmuxSession() { hangUp(); }
+TmuxSession::~TmuxSession() {
+    hangUp();
+    if (panePid_ > 0) {
+        test::endSession(panePid_, 5.0);
+        test::watchdog::forget(test::watchdog::Kind::Session, std::to_string(panePid_));
+    }
+}
 
 CommandResult TmuxSession::tmux(std::vector<std::string> arguments) const {
     // The server and the pane get a terminal type tmux knows, whatever the
     // caller's environment (CI may have none).
     std::vector<std::string> argv{"env", "-u", "TMUX", "TERM=xterm-256color", "tmux", "-u", "-S", socket_, "-f", "/dev/null"};
+    // Never a server of its own, should ours be gone.
+    if (!server_ || server_->waitForExit(0)) return {};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runCommand(argv);
 }
@@ -185,13 +139,28 @@ void TmuxSession::recordOutput(const std::filesystem::path& file) const {
 }
 
 void TmuxSession::hangUp() {
-    if (!running_) return;
-    running_ = false;
+    if (!server_ || server_->waitForExit(0)) return;
     tmux({"kill-server"});
-    // Neither the server nor the pane's program may outlive the test, even
-    // when they do not go when asked.
-    for (const int pid : {serverPid_, panePid_})
-        if (pid > 0 && !waitUntil([&] { return !processAlive(pid); }, 5.0)) ::kill(pid, SIGKILL);
+    if (!server_->waitForExit(5.0)) {
+        server_->signalGroup(SIGKILL);
+        server_->waitForExit(5.0);
+    }
+}
+
+int TmuxSession::unreadInput() const {
+    const int fd = ::open(terminalPath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int count = -1;
+    if (::ioctl(fd, FIONREAD, &count) != 0) count = -1;
+    ::close(fd);
+    return count;
+}
+
+void TmuxSession::writeToTerminal(std::string_view text) const {
+    const int fd = ::open(terminalPath().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+    ::close(fd);
 }
 
 bool TmuxSession::screenContains(std::string_view text) const {
@@ -257,26 +226,6 @@ std::vector<std::vector<StyledCell>> styledRows(const std::string& capture) {
         }
     }
     return rows;
-}
-
-bool waitUntil(const std::function<bool()>& condition, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-bool processAlive(int pid) {
-    if (pid <= 0 || ::kill(pid, 0) != 0) return false;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // pid (name) state: the name may hold spaces ("tmux: server"). A zombie
-    // has ended already.
-    const std::size_t nameEnd = line.rfind(')');
-    return nameEnd == std::string::npos || line.compare(nameEnd + 1, 2, " Z") != 0;
 }
 
 }  // namespace dravenix::e2e

@@ -3,37 +3,22 @@
 // server: type keys, read the screen back, resize, hang up.
 
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tests/support/process.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/wait.h"
+
 namespace dravenix::e2e {
 
-struct CommandResult {
-    int status = -1;  // exit status, or 128 + signal
-    std::string output;  // standard output and error together
-};
-
-// Runs a program (looked up on PATH) with standard input from /dev/null.
-CommandResult runCommand(const std::vector<std::string>& argv);
-
-// A scratch directory for one test, removed afterwards.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-    // The whole file, or "" when it does not exist (yet).
-    std::string read(std::string_view name) const;
-    void write(std::string_view name, std::string_view text) const;
-
-private:
-    std::filesystem::path path_;
-};
+using test::CommandResult;
+using test::processAlive;
+using test::runCommand;
+using test::ScratchFolder;
+using test::waitUntil;
 
 // How the game is started inside the pane: a bash script that records the
 // terminal modes before and after, the game's pid and its exit status in
@@ -47,16 +32,18 @@ struct GameLaunch {
     std::string after;      // bash lines run after it, before the status
     bool waitForGo = false;  // start only once a file "go" appears
 };
-std::string launchScript(const GameLaunch& launch, const ScratchDirectory& scratch);
+std::string launchScript(const GameLaunch& launch, const ScratchFolder& scratch);
 
 class TmuxSession {
 public:
     // A private server with one pane of the given size running `command`;
-    // the pane stays after the command ends. The server's socket lies in a
-    // scratch directory of its own, so nothing is left in tmux's folder.
+    // the pane stays after the command ends. The server is a child of the
+    // test (not a daemon) and its socket lies in a scratch folder of its
+    // own, so nothing is left in tmux's folder; the pane's session is
+    // registered with the watchdog.
     TmuxSession(int columns, int rows, const std::string& command);
-    // Ends the server and the pane's program (waiting until they have gone)
-    // and removes the socket.
+    // Hangs up, then ends whatever of the pane's session is still running
+    // after 5 s.
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -75,8 +62,19 @@ public:
     // Copies everything the pane's program writes from now on into `file`.
     void recordOutput(const std::filesystem::path& file) const;
     // Ends the server and waits until it has gone: the pane's terminal goes
-    // away.
+    // away. The pane's programs are left to end by themselves.
     void hangUp();
+    // The pane's first process; its session holds all the pane runs.
+    int panePid() const { return panePid_; }
+
+    // The pane's terminal (the pseudo-terminal's slave side), for what a
+    // program beside the game could do to it.
+    std::string terminalPath() const { return query("#{pane_tty}"); }
+    // Bytes typed but not yet read by the pane's programs, or -1 when the
+    // terminal cannot be asked.
+    int unreadInput() const;
+    // Writes to the pane's terminal as a program's output would.
+    void writeToTerminal(std::string_view text) const;
 
     bool screenContains(std::string_view text) const;
     bool waitForText(std::string_view text, double seconds = 10.0) const;
@@ -84,10 +82,9 @@ public:
 private:
     CommandResult tmux(std::vector<std::string> arguments) const;
 
-    ScratchDirectory socketDirectory_;
+    ScratchFolder socketFolder_{"dravenix-tmux"};
     std::string socket_;
-    bool running_ = false;
-    int serverPid_ = -1;
+    std::optional<test::Process> server_;
     int panePid_ = -1;
 };
 
@@ -102,11 +99,5 @@ struct StyledCell {
 };
 // The cells of a capture made with colours (TmuxSession::rowsWithColours).
 std::vector<std::vector<StyledCell>> styledRows(const std::string& capture);
-
-// Polls `condition` every 20 ms until it holds or `seconds` have passed.
-bool waitUntil(const std::function<bool()>& condition, double seconds = 10.0);
-
-// True while the process exists (and is not a zombie).
-bool processAlive(int pid);
 
 }  // namespace dravenix::e2e

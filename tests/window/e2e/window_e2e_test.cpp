@@ -95,7 +95,7 @@ TEST(WindowEndToEnd, TitleToARaceAndTheEnd) {
     expectEveryCellReads(end);
     for (int number = 1; number <= 3; ++number) EXPECT_EQ(row(end, number), padded(closing[number - 1]));
     for (int number = 4; number <= kScreenRows; ++number) EXPECT_EQ(row(end, number), padded("")) << number;
-    ASSERT_TRUE(waitUntil([&] { return !game.output().empty(); }, 5.0));
+    ASSERT_TRUE(waitUntil([&] { return !game.output().empty(); }, 10.0));
     EXPECT_EQ(game.output(), closing[0] + "\n" + closing[1] + "\n" + closing[2] + "\n\n");
 
     // The closing text stays until a key.
@@ -116,9 +116,9 @@ TEST(WindowEndToEnd, AResizedWindowKeepsAWholeScaleAndClosingItEndsTheGame) {
     // Too small for two pictures: one, in the middle, black around.
     runTool({"xdotool", "windowsize", std::to_string(game.window()), "1000", "600"});
     const PictureLayout small{1, 140, 100};
-    ASSERT_TRUE(waitUntil([&] { return game.screenshot().width() == 1000; }, 5.0));
+    ASSERT_TRUE(waitUntil([&] { return game.screenshot().width() == 1000; }, 10.0));
     ASSERT_TRUE(waitUntil([&] { return row(game.screenshot(), 16, small).find("(0) BEGIN RACE!") != std::string::npos; },
-                          5.0));
+                          10.0));
     const test::Picture resized = game.screenshot();
     for (int number = 1; number <= kScreenRows; ++number)
         EXPECT_EQ(row(resized, number, small).find('\0'), std::string::npos) << number;

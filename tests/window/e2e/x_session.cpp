@@ -1,88 +1,40 @@
 #include "tests/window/e2e/x_session.h"
 
 #include <array>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
-#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <SDL.h>
 #include <X11/Xlib.h>
 
-extern char** environ;
+#include "tests/support/watchdog.h"
 
 namespace dravenix::e2e {
 namespace {
 
-std::vector<char*> argumentPointers(const std::vector<std::string>& argv) {
-    std::vector<char*> pointers;
-    for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-int statusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The lock file and socket of a display, which Xvfb removes when it ends
+// in order but not when it is killed.
+std::vector<std::string> displayFiles(const std::string& number) {
+    return {"/tmp/.X" + number + "-lock", "/tmp/.X11-unix/X" + number};
 }
 
 }  // namespace
 
-bool waitUntil(const std::function<bool()>& done, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
 Child::Child(const std::vector<std::string>& argv, const std::filesystem::path& out, const std::filesystem::path& err,
-             int passFd, const std::vector<std::string>& environment) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
-    std::vector<char*> arguments = argumentPointers(argv);
-    std::vector<std::string> variables(environment);
-    for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
-    std::vector<char*> variablePointers = argumentPointers(variables);
-    const int failed = posix_spawnp(&pid_, arguments[0], &actions, nullptr, arguments.data(), variablePointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) throw std::runtime_error("cannot start " + argv[0]);
-}
-
-Child::~Child() {
-    if (status_) return;
-    ::kill(pid_, SIGKILL);
-    int raw = 0;
-    ::waitpid(pid_, &raw, 0);
-}
-
-std::optional<int> Child::waitForExit(double seconds) {
-    waitUntil(
-        [&] {
-            if (status_) return true;
-            int raw = 0;
-            if (::waitpid(pid_, &raw, WNOHANG) == pid_) status_ = statusOf(raw);
-            return status_.has_value();
-        },
-        seconds);
-    return status_;
-}
+             int passFd, const std::vector<std::string>& environment)
+    : test::Process(argv, [&] {
+          test::ProcessSetup setup;
+          setup.output = out;
+          setup.errors = err;
+          setup.passFd = passFd;
+          setup.environment = environment;
+          return setup;
+      }()) {}
 
 XServer::XServer(const std::string& screen) {
     if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
@@ -90,9 +42,16 @@ XServer::XServer(const std::string& screen) {
     if (::pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
     // Xvfb picks a free display number itself and writes it to fd 3 once
     // it is ready for clients.
+    // Never reset: left to itself, an X server starts afresh whenever its
+    // last client leaves, and a client that connects meanwhile (the game,
+    // while xdotool looks for its window and quits) is turned away.
+    test::ProcessSetup setup;
+    setup.output = scratch_ / "out";
+    setup.errors = scratch_ / "err";
+    setup.passFd = ends[1];
     server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten",
-                                             "tcp"},
-                    scratch_.path() / "out", scratch_.path() / "err", ends[1]);
+                                             "tcp", "-noreset"},
+                    setup);
     ::close(ends[1]);
     std::string number;
     pollfd ready{ends[0], POLLIN, 0};
@@ -104,15 +63,18 @@ XServer::XServer(const std::string& screen) {
     }
     ::close(ends[0]);
     if (number.find('\n') == std::string::npos)
-        throw std::runtime_error("Xvfb did not start: " + readFile(scratch_.path() / "err"));
-    display_ = ":" + number.substr(0, number.find('\n'));
+        throw std::runtime_error("Xvfb did not start: " + scratch_.read("err"));
+    number_ = number.substr(0, number.find('\n'));
+    for (const std::string& file : displayFiles(number_)) test::watchdog::watch(test::watchdog::Kind::Path, file);
+    display_ = ":" + number_;
     ::setenv("DISPLAY", display_.c_str(), 1);
 }
 
 XServer::~XServer() {
     // Asked to end, Xvfb removes its lock file and socket.
-    ::kill(server_->pid(), SIGTERM);
-    server_->waitForExit(5.0);
+    server_->signalGroup(SIGTERM);
+    if (server_->waitForExit(5.0))
+        for (const std::string& file : displayFiles(number_)) test::watchdog::forget(test::watchdog::Kind::Path, file);
     if (savedDisplay_)
         ::setenv("DISPLAY", savedDisplay_->c_str(), 1);
     else
@@ -120,32 +82,9 @@ XServer::~XServer() {
 }
 
 std::string runTool(const std::vector<std::string>& argv, int* status) {
-    std::array<int, 2> ends{};
-    if (::pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> arguments = argumentPointers(argv);
-    pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    std::string output;
-    if (failed == 0) {
-        std::array<char, 4096> bytes{};
-        for (ssize_t count; (count = ::read(ends[0], bytes.data(), bytes.size())) != 0;) {
-            if (count < 0 && errno == EINTR) continue;
-            if (count < 0) break;
-            output.append(bytes.data(), static_cast<std::size_t>(count));
-        }
-    }
-    ::close(ends[0]);
-    int raw = 0;
-    if (failed == 0) ::waitpid(pid, &raw, 0);
-    if (status != nullptr) *status = failed == 0 ? statusOf(raw) : 127;
-    return output;
+    const test::CommandResult result = test::runCommand(argv, false);
+    if (status != nullptr) *status = result.status;
+    return result.output;
 }
 
 WindowGame::WindowGame(const XServer& server, const std::vector<std::string>& arguments,
@@ -154,9 +93,12 @@ WindowGame::WindowGame(const XServer& server, const std::vector<std::string>& ar
     std::vector<std::string> argv{DRAVENIX_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     // Only a sanitizer build reads it.
-    std::vector<std::string> variables{"LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"};
-    variables.insert(variables.end(), environment.begin(), environment.end());
-    game_.emplace(argv, scratch_.path() / "out", scratch_.path() / "err", -1, variables);
+    test::ProcessSetup setup;
+    setup.output = scratch_ / "out";
+    setup.errors = scratch_ / "err";
+    setup.environment = {"LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"};
+    setup.environment.insert(setup.environment.end(), environment.begin(), environment.end());
+    game_.emplace(argv, setup);
 }
 
 unsigned long WindowGame::window() {
@@ -206,7 +148,7 @@ void WindowGame::close() {
     XCloseDisplay(display);
 }
 
-std::string WindowGame::output() const { return readFile(scratch_.path() / "out"); }
-std::string WindowGame::errors() const { return readFile(scratch_.path() / "err"); }
+std::string WindowGame::output() const { return scratch_.read("out"); }
+std::string WindowGame::errors() const { return scratch_.read("err"); }
 
 }  // namespace dravenix::e2e

@@ -4,43 +4,32 @@
 // close it as a window manager would. Everything started is ended and every
 // file removed when the objects go.
 
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/wait.h"
 #include "tests/window/font_files.h"
 #include "tests/window/picture_check.h"
 
 namespace dravenix::e2e {
 
-// Polls `done` every 50 ms for up to `seconds`.
-bool waitUntil(const std::function<bool()>& done, double seconds);
+using test::waitUntil;
 
-// A child process with standard input from /dev/null, its output in files
-// and, besides this process's environment, the variables given ("NAME=value");
-// ended with SIGKILL if it is still running at the end.
-class Child {
+// A process of a test's own (a window manager, the game behind a shell),
+// its output in files; see test::Process.
+class Child : public test::Process {
 public:
     Child(const std::vector<std::string>& argv, const std::filesystem::path& out, const std::filesystem::path& err,
           int passFd = -1, const std::vector<std::string>& environment = {});
-    ~Child();
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    // The exit status (128 + signal for a signal) once it has ended within
-    // `seconds`, else nothing.
-    std::optional<int> waitForExit(double seconds);
-    int pid() const { return pid_; }
-
-private:
-    int pid_ = -1;
-    std::optional<int> status_;
 };
 
 // Xvfb on a display number it picks itself (one that is free), of the
-// screen given (WxHxDEPTH); DISPLAY points at it while the object lives.
+// screen given (WxHxDEPTH), that never resets; DISPLAY points at it while
+// the object lives.
 class XServer {
 public:
     explicit XServer(const std::string& screen = "1920x1080x24");
@@ -51,7 +40,8 @@ public:
 
 private:
     test::ScratchFolder scratch_;
-    std::optional<Child> server_;
+    std::optional<test::Process> server_;
+    std::string number_;
     std::string display_;
     std::optional<std::string> savedDisplay_;
 };
@@ -81,7 +71,7 @@ public:
 private:
     const XServer& server_;
     test::ScratchFolder scratch_;
-    std::optional<Child> game_;
+    std::optional<test::Process> game_;
     unsigned long window_ = 0;
 };
 

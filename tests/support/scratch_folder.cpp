@@ -1,0 +1,43 @@
+#include "tests/support/scratch_folder.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <stdlib.h>
+
+#include "tests/support/watchdog.h"
+
+namespace dravenix::test {
+
+ScratchFolder::ScratchFolder(std::string_view prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder " + pattern);
+    path_ = pattern;
+    watchdog::watch(watchdog::Kind::Path, path_.string());
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+    watchdog::forget(watchdog::Kind::Path, path_.string());
+}
+
+std::string ScratchFolder::read(std::string_view name) const { return readFile(path_ / name); }
+
+std::string ScratchFolder::write(std::string_view name, std::string_view text) const {
+    const std::filesystem::path file = path_ / name;
+    std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    return file.string();
+}
+
+std::string ScratchFolder::write(std::string_view name, const std::vector<std::uint8_t>& bytes) const {
+    return write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace dravenix::test
