@@ -76,8 +76,8 @@ std::uint32_t raceDigest(const GameContext& game) {
 Record promptCheckpoint(const GameContext& game) {
     Record record;
     record.kind = RecordKind::Prompt;
-    record.race = raceDigest(game);
-    record.screen = screenDigest(game.console.screen());
+    // One digest of both: the race's and the screen's mixed.
+    record.screen = raceDigest(game) * 16777619u ^ screenDigest(game.console.screen());
     return record;
 }
 

@@ -198,7 +198,7 @@ std::string formatRecord(const Record& record) {
         case RecordKind::Clock:
             return "c " + ms + (record.count != 1 ? ' ' + std::to_string(record.count) : std::string());
         case RecordKind::Prompt:
-            return "p " + digestText(record.race) + ' ' + digestText(record.screen);
+            return "p " + digestText(record.screen);
         case RecordKind::RaceEnd:
             return "r " + std::to_string(record.track) + ' ' + endingName(record.ending) + ' ' +
                    std::to_string(record.score) + ' ' + std::to_string(record.carsUnlocked) + ' ' +
@@ -264,9 +264,9 @@ std::optional<Record> parseRecord(std::string_view line, std::string& problem) {
             record.count = *count;
         }
     } else if (tag == "p") {
-        if (words.size() != 3) return fail(problem, "a command prompt line is 'p RACE SCREEN'");
-        if (!digest(1, record.race) || !digest(2, record.screen))
-            return fail(problem, "a command prompt line holds two digests of 8 lower-case hex digits");
+        if (words.size() != 2) return fail(problem, "a command prompt line is 'p DIGEST'");
+        if (!digest(1, record.screen))
+            return fail(problem, "a command prompt line holds a digest of 8 lower-case hex digits");
         record.kind = RecordKind::Prompt;
         return record;
     } else if (tag == "r") {

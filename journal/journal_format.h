@@ -9,7 +9,7 @@
 //   k A 1520                            pollKey returned this key
 //   e 37 2680                           pollKey returned "" this many times in a row
 //   c 100 2                             clockSeconds returned this reading (this many times)
-//   p 1f2e3d4c 5a6b7c8d                 a race's command prompt: digests of the race and the screen
+//   p 1f2e3d4c                          a race's command prompt: a digest of the race and the screen
 //   r 3 wasted 41250 4 9a8b7c6d         a race ended: track, ending, score, cars unlocked, screen
 //   end 41250 0badf00d                  the game ended here: score, screen
 //
@@ -65,9 +65,9 @@ struct Record {
     // Seed, Key, EmptyPolls: when; Clock: the reading; milliseconds after the
     // time of the record before.
     std::uint64_t milliseconds = 0;
-    // Checkpoints: Prompt has race and screen; RaceEnd has track, ending,
-    // score, carsUnlocked and screen; End has score and screen.
-    std::uint32_t race = 0;
+    // Checkpoints: Prompt has a digest of the race and the screen in
+    // `screen`; RaceEnd has track, ending, score, carsUnlocked and screen; End
+    // has score and screen.
     std::uint32_t screen = 0;
     std::int64_t track = 0;
     RaceEnding ending = RaceEnding::Complete;

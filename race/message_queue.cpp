@@ -11,6 +11,10 @@ namespace {
 constexpr int kFirstMessageRow = 22;
 constexpr int kRowsPerPage = 4;
 constexpr double kAutoAdvanceSeconds = 0.1;
+// A reading this close below the deadline has reached it: the deadline's
+// sum rounds (0.2 + 0.1 is 0.30000000000000004), and a clock in whole
+// milliseconds would otherwise wait one more for a difference of 1e-17.
+constexpr double kDeadlineSlack = 1e-9;
 
 void waitForSpace(Console& console) {
     while (console.pollKey() != " ") {
@@ -21,7 +25,7 @@ void waitAutoAdvance(Console& console) {
     // Waiting for a fixed deadline (not for a measured difference) lets the
     // last idle land on it exactly, however the clock's fractions round.
     const double deadline = console.clockSeconds() + kAutoAdvanceSeconds;
-    for (double now = console.clockSeconds(); now < deadline; now = console.clockSeconds())
+    for (double now = console.clockSeconds(); now < deadline - kDeadlineSlack; now = console.clockSeconds())
         console.idle(deadline - now);
 }
 

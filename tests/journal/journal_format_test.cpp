@@ -47,11 +47,10 @@ Record readingRecord(std::uint64_t milliseconds, std::uint64_t count = 1) {
     return record;
 }
 
-Record promptRecord(std::uint32_t race, std::uint32_t screen) {
+Record promptRecord(std::uint32_t digest) {
     Record record;
     record.kind = RecordKind::Prompt;
-    record.race = race;
-    record.screen = screen;
+    record.screen = digest;
     return record;
 }
 
@@ -99,8 +98,9 @@ TEST(JournalRecords, EachRecordHasOneLineThatReadsBackTheSame) {
         {readingRecord(0), "c 0"},
         {readingRecord(100, 2), "c 100 2"},
         {readingRecord(kMaxMilliseconds, kMaxRepeat), "c 1000000000 10000000"},
-        {promptRecord(0x1f2e3d4c, 0x0000000a), "p 1f2e3d4c 0000000a"},
-        {promptRecord(0xffffffff, 0), "p ffffffff 00000000"},
+        {promptRecord(0x1f2e3d4c), "p 1f2e3d4c"},
+        {promptRecord(0x0000000a), "p 0000000a"},
+        {promptRecord(0xffffffff), "p ffffffff"},
         {raceEndRecord(3, RaceEnding::Wasted, 41250, 4, 0x9a8b7c6d), "r 3 wasted 41250 4 9a8b7c6d"},
         {raceEndRecord(14, RaceEnding::Complete, -2147483647, 8, 1), "r 14 complete -2147483647 8 00000001"},
         {raceEndRecord(1, RaceEnding::Survived, 0, 3, 2), "r 1 survived 0 3 00000002"},
@@ -217,7 +217,7 @@ TEST(JournalCheck, AcceptsWholeCutOffAndResavedRecordings) {
         int lines;
         std::uint64_t lastMilliseconds;
     };
-    const std::string game = "e 3 10\nk 0 20\nc 500\np 00000001 00000002\nc 250 2\nr 1 quit 0 3 0000abcd\nend 0 12345678\n";
+    const std::string game = "e 3 10\nk 0 20\nc 500\np 00000002\nc 250 2\nr 1 quit 0 3 0000abcd\nend 0 12345678\n";
     std::string windows;
     for (char ch : journalWith(game)) windows += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     const std::vector<Case> cases{
@@ -335,9 +335,10 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"one empty poll past the limit", journalWith("e 10000001 5\n"), 3, "not a count"},
         {"a clock repeated 0 times", journalWith("c 1 0\n"), 3, "not a count"},
         {"a clock with two counts", journalWith("c 1 2 3\n"), 3, "'c TIME [COUNT]'"},
-        {"a prompt with one digest", journalWith("p 00000001\n"), 3, "'p RACE SCREEN'"},
-        {"a prompt with a short digest", journalWith("p 0001 00000002\n"), 3, "two digests"},
-        {"a prompt with a capital digest", journalWith("p 0000000A 00000002\n"), 3, "two digests"},
+        {"a prompt with two digests", journalWith("p 00000001 00000002\n"), 3, "'p DIGEST'"},
+        {"a prompt with a short digest", journalWith("p 0000001\n"), 3, "a digest of 8 lower-case hex digits"},
+        {"a prompt with a long digest", journalWith("p 000000001\n"), 3, "a digest of 8 lower-case hex digits"},
+        {"a prompt with a capital digest", journalWith("p 0000000A\n"), 3, "a digest of 8 lower-case hex digits"},
         {"a race end of another kind", journalWith("r 1 won 0 3 00000001\n"), 3, "'won' is not a race's ending"},
         {"a race end past the numbers", journalWith("r 1 wasted 2147483648 3 00000001\n"), 3, "are each a number"},
         {"a race end short a field", journalWith("r 1 wasted 0 00000001\n"), 3, "'r TRACK ENDING SCORE CARS SCREEN'"},

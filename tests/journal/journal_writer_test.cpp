@@ -23,11 +23,10 @@ namespace {
 
 const std::string kHeader = "dravenix-journal 2 dravenix 3.1\n";
 
-Record prompt(std::uint32_t race, std::uint32_t screen) {
+Record prompt(std::uint32_t digest) {
     Record record;
     record.kind = RecordKind::Prompt;
-    record.race = race;
-    record.screen = screen;
+    record.screen = digest;
     return record;
 }
 
@@ -52,7 +51,7 @@ TEST(JournalWriter, WritesEachInputInOrderAsStepsWithRunsAsOneLine) {
         writer.clock(1.5);
         writer.clock(1.75);
         writer.clock(1.7504);
-        writer.checkpoint(prompt(0x12345678, 0x9abcdef0));
+        writer.checkpoint(prompt(0x9abcdef0));
         writer.clock(1234.567);
         writer.emptyPoll(1300.0);
         writer.key("\x1b[A", 1300.1);
@@ -65,7 +64,7 @@ TEST(JournalWriter, WritesEachInputInOrderAsStepsWithRunsAsOneLine) {
                                  "k a 50\n"
                                  "c 200 2\n"
                                  "c 250 2\n"
-                                 "p 12345678 9abcdef0\n"
+                                 "p 9abcdef0\n"
                                  "c 1232817\n"
                                  "e 1 65433\n"
                                  "k \\x1b[A 100\n"
@@ -86,8 +85,8 @@ TEST(JournalWriter, KeysAndCheckpointsReachTheFileAtOnceWhileRunsWaitForTheirEnd
     writer->clock(0.4);
     writer->emptyPoll(0.5);
     EXPECT_EQ(memory.text(), afterKey);
-    writer->checkpoint(prompt(1, 2));
-    const std::string afterPrompt = afterKey + "c 100\ne 1 100\np 00000001 00000002\n";
+    writer->checkpoint(prompt(2));
+    const std::string afterPrompt = afterKey + "c 100\ne 1 100\np 00000002\n";
     EXPECT_EQ(memory.text(), afterPrompt);
     writer->clock(0.6);
     // A game that stops without its end (a lost terminal) keeps what it read.

@@ -107,12 +107,9 @@ TEST(ReplayFrontEnd, AGameOffTheRecordedPathIsStoppedAtItsLine) {
 TEST(ReplaySource, AGameThatPartsFromTheRecordingIsCaughtAtTheCheckpoint) {
     Record prompt;
     prompt.kind = RecordKind::Prompt;
-    prompt.race = 0x11111111;
     prompt.screen = 0x22222222;
-    Record otherRace = prompt;
-    otherRace.race = 0x11111112;
-    Record otherScreen = prompt;
-    otherScreen.screen = 0x22222223;
+    Record otherGame = prompt;
+    otherGame.screen = 0x22222223;
     Record raceEnd;
     raceEnd.kind = RecordKind::RaceEnd;
     raceEnd.track = 2;
@@ -130,18 +127,16 @@ TEST(ReplaySource, AGameThatPartsFromTheRecordingIsCaughtAtTheCheckpoint) {
         std::string message;
     };
     const std::vector<Case> cases{
-        {"the race differs", "seed 1 0\np 11111111 22222222\n", [&](ReplaySource& s) { s.checkpoint(otherRace); }, 3,
-         "the game differs from the recording at line 3 (a race's command prompt)"},
-        {"the screen differs", "seed 1 0\np 11111111 22222222\n", [&](ReplaySource& s) { s.checkpoint(otherScreen); },
+        {"the race or its screen differs", "seed 1 0\np 22222222\n", [&](ReplaySource& s) { s.checkpoint(otherGame); },
          3, "the game differs from the recording at line 3 (a race's command prompt)"},
         {"the ending differs", "seed 1 0\nr 2 wasted 900 4 00000007\n",
          [&](ReplaySource& s) { s.checkpoint(otherEnding); }, 3,
          "the game differs from the recording at line 3 (the end of a race)"},
         {"a prompt where a key was recorded", "seed 1 0\nk 6 5\n", [&](ReplaySource& s) { s.checkpoint(prompt); }, 3,
          "the game reached a race's command prompt where line 3 holds a key"},
-        {"a key where a prompt was recorded", "seed 1 0\np 11111111 22222222\n", [](ReplaySource& s) { s.key(); }, 3,
+        {"a key where a prompt was recorded", "seed 1 0\np 22222222\n", [](ReplaySource& s) { s.key(); }, 3,
          "the game read a key where line 3 holds a race's command prompt"},
-        {"a race's end where a prompt was recorded", "seed 1 0\np 11111111 22222222\n",
+        {"a race's end where a prompt was recorded", "seed 1 0\np 22222222\n",
          [&](ReplaySource& s) { s.checkpoint(raceEnd); }, 3,
          "the game reached the end of a race where line 3 holds a race's command prompt"},
     };
@@ -159,7 +154,7 @@ TEST(ReplaySource, AGameThatPartsFromTheRecordingIsCaughtAtTheCheckpoint) {
         }
     }
     // The very checkpoints recorded pass.
-    const Journal journal = journalOf("seed 1 0\np 11111111 22222222\nr 2 wasted 900 4 00000007\n");
+    const Journal journal = journalOf("seed 1 0\np 22222222\nr 2 wasted 900 4 00000007\n");
     ReplaySource source(journal);
     source.seed();
     EXPECT_NO_THROW(source.checkpoint(prompt));
