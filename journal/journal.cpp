@@ -46,6 +46,7 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
     Journal journal;
     journal.resaved_ = undoResaving(text);
     std::uint64_t inputs = 0;
+    std::uint64_t keys = 0;
     std::uint64_t now = 0;
     bool ended = false;
     int records = 0;
@@ -89,6 +90,8 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
                 if (now > kMaxMilliseconds)
                     return fail(problem, line, "the time goes past " + std::to_string(kMaxMilliseconds) + " ms");
                 inputs += record->count;
+                if (record->kind == RecordKind::Key && ++keys > kMaxKeys)
+                    return fail(problem, line, "more than " + std::to_string(kMaxKeys) + " keys; not a recording");
                 break;
             case RecordKind::End:
                 ended = true;

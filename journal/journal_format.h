@@ -46,6 +46,10 @@ inline constexpr std::size_t kMaxVersionBytes = 32;
 inline constexpr std::uint64_t kMaxRepeat = 10'000'000;
 // All the inputs a replay may feed the game, empty polls and repeats counted.
 inline constexpr std::uint64_t kMaxInputs = 2'000'000;
+// The keys among them: each may redraw a whole screen, so this bounds the
+// time a replay is checked in (about half a second at worst), while a game
+// of three hundred races holds fewer.
+inline constexpr std::uint64_t kMaxKeys = 150'000;
 // The latest time a journal holds, in milliseconds (about 11.6 days).
 inline constexpr std::uint64_t kMaxMilliseconds = 1'000'000'000;
 inline constexpr double kMaxSeconds = static_cast<double>(kMaxMilliseconds) / 1000.0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -64,7 +65,17 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(std::string& problem) {
         return nullptr;
     }
     terminal_signals::setRestoreOutput(screen->restoreOutput());
-    return std::make_unique<TerminalFrontEnd>(Token{}, std::move(screen));
+    auto frontEnd = std::make_unique<TerminalFrontEnd>(Token{}, std::move(screen));
+    // A terminal left non-blocking by another program would make every
+    // write of a held output fail at once, and curses retry it at full
+    // speed; the game waits on it as it does on input, by ppoll. The flags
+    // are put back at the end.
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && (flags & O_NONBLOCK) != 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+            frontEnd->madeBlocking_.push_back({fd, flags});
+    }
+    return frontEnd;
 }
 
 TerminalFrontEnd::TerminalFrontEnd(Token, std::unique_ptr<CursesScreen> screen)
@@ -83,6 +94,7 @@ TerminalFrontEnd::~TerminalFrontEnd() {
     terminal_signals::uninstall();
     const std::string last = leaveLastScreen_ ? before + screenAsText(shown_, unicode) : std::string();
     if (!lost_) writeAll(STDOUT_FILENO, (titleSet_ ? titleRestoreSequence() : "") + last);
+    for (const auto& [fd, flags] : madeBlocking_) ::fcntl(fd, F_SETFL, flags);
 }
 
 void TerminalFrontEnd::setTitle(const std::string& title) {

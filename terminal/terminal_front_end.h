@@ -18,6 +18,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/live_front_end.h"
 #include "console/screen_buffer.h"
@@ -82,6 +84,8 @@ private:
     bool lost_ = false;
     bool titleSet_ = false;
     bool leaveLastScreen_ = true;
+    // Descriptors found non-blocking and made blocking, with their flags.
+    std::vector<std::pair<int, int>> madeBlocking_;
 };
 
 }  // namespace dravenix

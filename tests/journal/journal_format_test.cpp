@@ -255,6 +255,11 @@ TEST(JournalCheck, AcceptsEveryLimitExactlyAtItsBound) {
     };
     const std::vector<Case> cases{
         {"exactly as many inputs as a replay may feed", journalWith("e 1999998 0\nk A 0\n")},
+        {"exactly as many keys as a replay may take", journalWith([] {
+             std::string keys;
+             for (std::uint64_t k = 0; k < kMaxKeys; ++k) keys += "k A 0\n";
+             return keys;
+         }())},
         {"a time that reaches the limit by steps", journalWith("k A 999999999\nc 1\n")},
         {"the longest time at once", journalWith("c 1000000000\n")},
         {"a key of 32 bytes", journalWith("k " + std::string(kMaxKeyBytes, 'A') + " 5\n")},
@@ -348,6 +353,11 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"a record after the end", journalWith("end 0 00000000\nk A 5\n"), 4, "a record after the end"},
         {"two ends", journalWith("end 0 00000000\nend 0 00000000\n"), 4, "a record after the end"},
         {"too many inputs", journalWith("e 1999999 0\nk A 0\n"), 4, "more than 2000000 inputs"},
+        {"one key past the limit", journalWith([] {
+             std::string keys;
+             for (std::uint64_t k = 0; k <= kMaxKeys; ++k) keys += "k A 0\n";
+             return keys;
+         }()), static_cast<int>(kMaxKeys) + 3, "more than 150000 keys"},
         {"a clock repeated one past the limit", journalWith("c 1 10000001\n"), 3, "not a count"},
     };
     for (const Case& c : cases) {

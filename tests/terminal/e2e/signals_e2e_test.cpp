@@ -162,10 +162,10 @@ TEST_F(NonBlockingTerminal, ReadsThatFindNothingKeepTheGame) {
     ASSERT_TRUE(waitUntil([&] { return scratch_.read("status") == "0\n"; })) << scratch_.read("status");
 }
 
-// Disabled while it fails: the terminal console takes the terminal over as
-// it finds it, non-blocking, and curses then retries a held write at once,
-// for as long as the output is held, at the full speed of a processor.
-TEST_F(NonBlockingTerminal, DISABLED_HeldOutputLeavesTheGameAtRest) {
+// A terminal another program left non-blocking: were it taken over as found,
+// curses would retry a held write at once, for as long as the output is
+// held, at the full speed of a processor.
+TEST_F(NonBlockingTerminal, HeldOutputLeavesTheGameAtRest) {
     // Ctrl-S holds the game's output (its modes keep IXON); the 2 asks for a
     // new screen.
     pane_->sendKeys({"C-s"});
