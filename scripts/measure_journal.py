@@ -122,7 +122,7 @@ def main():
     parser.add_argument("--no-hand", action="store_true", help="leave out the race played through a terminal")
     arguments = parser.parse_args()
     build = os.path.abspath(arguments.build)
-    binary = os.path.join(build, "program", "dravenix")
+    binary = os.path.join(build, "dravenix")
     if not os.access(binary, os.X_OK):
         sys.exit("no game binary at %s (build it first)" % binary)
     figures(build)

@@ -135,7 +135,7 @@ def bursts(chunks, start, end, gap=0.02):
 def main():
     parser = argparse.ArgumentParser()
     here = os.path.dirname(os.path.abspath(__file__))
-    parser.add_argument("binary", nargs="?", default=os.path.join(here, "..", "build", "program", "dravenix"))
+    parser.add_argument("binary", nargs="?", default=os.path.join(here, "..", "build-test", "dravenix"))
     parser.add_argument("--seconds", type=float, default=5.0)
     arguments = parser.parse_args()
     binary = os.path.abspath(arguments.binary)

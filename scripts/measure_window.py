@@ -184,7 +184,7 @@ class Game:
 def main():
     parser = argparse.ArgumentParser()
     here = os.path.dirname(os.path.abspath(__file__))
-    parser.add_argument("binary", nargs="?", default=os.path.join(here, "..", "build", "program", "dravenix"))
+    parser.add_argument("binary", nargs="?", default=os.path.join(here, "..", "build-test", "dravenix"))
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--shots", default="/tmp/dravenix-window-shots")
     arguments = parser.parse_args()
