@@ -139,7 +139,12 @@ int GameSession::continueGame(FrontEnd& frontEnd, std::string& note) {
         return 1;
     }
     reachedClosingText_ = true;
-    return recordingStatus(note);
+    const int status = recordingStatus(note);
+    if (note.empty() && journal_->cutInsideLine()) {
+        note = journal::describeProblem(continueFile_, {journal_->lines() + 1, "its last line was cut off inside; the "
+                                                                               "game went on from the line before"});
+    }
+    return status;
 }
 
 int GameSession::replay(FrontEnd& frontEnd, std::string& note) {

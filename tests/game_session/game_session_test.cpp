@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -166,6 +168,36 @@ TEST_F(GameSessionFiles, ForceWritesOverAFileAndAnAbandonedRecordingLeavesNone) 
     EXPECT_TRUE(std::filesystem::exists(path("new.rec")));
     session.abandon();
     EXPECT_FALSE(std::filesystem::exists(path("new.rec")));
+}
+
+TEST_F(GameSessionFiles, AContinuedGameGoesOnIntoItsFileAndAGameThatIsOverIsRefused) {
+    std::vector<std::string> recorded;
+    const std::string journal = recordShortGame(path("game.rec"), recorded);
+    // Cut off before its end record, in the middle of writing a line.
+    const std::string withoutEnd = journal.substr(0, journal.rfind("end ", journal.size()));
+    put(path("game.rec"), withoutEnd + "c 12");
+    CommandLine line;
+    line.continueFile = path("game.rec");
+    {
+        GameSession session;
+        std::string problem;
+        ASSERT_TRUE(session.prepare(line, problem)) << problem;
+        EXPECT_EQ(contents(path("game.rec")), withoutEnd + "c 12") << "nothing changes before the game begins";
+        MemoryFrontEnd frontEnd;
+        std::string note;
+        EXPECT_EQ(session.play(frontEnd, note), 0);
+        EXPECT_TRUE(session.reachedClosingText());
+        EXPECT_EQ(note, "dravenix: " + path("game.rec") + ":" +
+                            std::to_string(std::count(withoutEnd.begin(), withoutEnd.end(), '\n') + 1) +
+                            ": its last line was cut off inside; the game went on from the line before");
+        for (int row = 1; row <= kScreenRows; ++row)
+            EXPECT_EQ(frontEnd.shown().rowText(row), recorded[recorded.size() - kScreenRows + static_cast<std::size_t>(row) - 1]);
+    }
+    EXPECT_EQ(contents(path("game.rec")), journal) << "the same game, whole again";
+    GameSession again;
+    std::string problem;
+    EXPECT_FALSE(again.prepare(line, problem));
+    EXPECT_EQ(problem, "dravenix: " + path("game.rec") + ": that game is over; replay it with --replay");
 }
 
 // --seed without --record: the game of that seed, whatever front end it is
