@@ -102,12 +102,13 @@ done
 # none); WAYLAND_DISPLAY alone is one, so it tries the window, Wayland
 # included. Each row: the environment, then after | the pattern of the line
 # standard error must hold.
+no_terminal="dravenix: standard input is not a terminal"
 if [ "$window_built" = 1 ]; then
   wayland_window="dravenix: no window can be opened (*wayland*"
 else
-  wayland_window="dravenix: this build has no window front end"
+  # A build without the window stays with the terminal.
+  wayland_window=$no_terminal
 fi
-no_terminal="dravenix: standard input is not a terminal"
 mkdir -m 700 "$scratch/runtime"  # for Wayland's client library, which wants one
 display_rows=(
   "|$no_terminal"
