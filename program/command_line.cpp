@@ -279,8 +279,10 @@ std::string printableMessage(std::string_view message) {
 }
 
 std::string frontEndMismatch(const CommandLine& line, FrontEndKind chosen) {
-    if (chosen == FrontEndKind::Terminal && !line.fontFile.empty())
-        return usageError("--font is for the window, and the game would play in the terminal").error;
+    if (chosen != FrontEndKind::Terminal) return {};
+    if (!line.fontFile.empty()) return usageError("--font is for the window, and the game would play in the terminal").error;
+    if (line.fill) return usageError("--fill is for the window, and the game would play in the terminal").error;
+    if (line.vgaShape) return usageError("--vga-shape is for the window, and the game would play in the terminal").error;
     return {};
 }
 

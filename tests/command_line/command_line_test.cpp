@@ -231,6 +231,16 @@ TEST(CommandLine, AFontGoesOnlyWithTheWindow) {
     EXPECT_EQ(frontEndMismatch(withFont, FrontEndKind::Terminal), error);
     EXPECT_EQ(frontEndMismatch(withFont, FrontEndKind::Window), "");
     EXPECT_EQ(frontEndMismatch(withoutFont, FrontEndKind::Terminal), "");
+    // The picture's shapes are the window's too; calm prompts are both's.
+    for (const char* option : {"--fill", "--vga-shape"}) {
+        SCOPED_TRACE(option);
+        const CommandLine line = parseCommandLine({option});
+        EXPECT_EQ(frontEndMismatch(line, FrontEndKind::Terminal),
+                  std::string("dravenix: ") + option + " is for the window, and the game would play in the terminal; "
+                                                        "try 'dravenix --help'");
+        EXPECT_EQ(frontEndMismatch(line, FrontEndKind::Window), "");
+    }
+    EXPECT_EQ(frontEndMismatch(parseCommandLine({"--calm"}), FrontEndKind::Terminal), "");
     EXPECT_EQ(frontEndMismatch(withoutFont, FrontEndKind::Window), "");
 }
 
