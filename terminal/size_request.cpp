@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "console/screen_buffer.h"
+#include "terminal/terminal_bytes.h"
 #include "terminal/size_notice.h"
 
 namespace dravenix {
@@ -20,21 +21,6 @@ namespace {
 constexpr auto kSizeCheckInterval = std::chrono::milliseconds(10);
 
 bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
-
-bool startsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes) {
-    return std::any_of(prefixes.begin(), prefixes.end(),
-                       [&](std::string_view prefix) { return text.starts_with(prefix); });
-}
-
-void writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        done += static_cast<std::size_t>(written);
-    }
-}
 
 }  // namespace
 

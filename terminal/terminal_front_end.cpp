@@ -16,6 +16,7 @@
 #include "console/screen_text.h"
 #include "terminal/size_notice.h"
 #include "terminal/terminal_signals.h"
+#include "terminal/terminal_bytes.h"
 #include "terminal/terminal_title.h"
 
 namespace dravenix {
@@ -33,16 +34,6 @@ timespec timeoutOf(double seconds) {
     timeout.tv_sec = static_cast<time_t>(whole);
     timeout.tv_nsec = static_cast<long>((seconds - whole) * 1e9);
     return timeout;
-}
-
-void writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        done += static_cast<std::size_t>(written);
-    }
 }
 
 }  // namespace

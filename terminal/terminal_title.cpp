@@ -1,18 +1,8 @@
 #include "terminal/terminal_title.h"
 
-#include <initializer_list>
+#include "terminal/terminal_bytes.h"
 
 namespace dravenix {
-
-namespace {
-
-bool startsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes) {
-    for (std::string_view prefix : prefixes)
-        if (text.starts_with(prefix)) return true;
-    return false;
-}
-
-}  // namespace
 
 bool terminalTakesTitles(const EnvironmentLookup& environment) {
     const char* term = environment("TERM");
