@@ -2,8 +2,9 @@
 # Runs the built game with replay and recording files that will not do: each
 # gets one line on standard error naming the file (and the line), status 1,
 # and not a byte sent to the terminal; nothing waits on a pipe or a device.
-# Then plays it briefly with --seed alone and with a recording that cannot be
-# written.
+# Then plays it briefly with --seed alone, with a recording that cannot be
+# written, and records a race whose file, edited, is refused at the checkpoint
+# it no longer meets.
 # Usage: binary_test.sh BINARY
 set -uo pipefail
 binary=$(realpath "$1")
@@ -87,8 +88,8 @@ if [ "$(id -u)" != 0 ]; then
 fi
 
 # play DIR ARGS...: the game in an 80x25 pseudo-terminal, started in DIR;
-# it gets a key for the title, then Escape at car selection, which ends it
-# with closing text 3. Standard error goes to the same terminal, so that the
+# it gets the keys in the array keys, a second apart: by default a key for
+# the title, then Escape at car selection, which ends it with closing text 3. Standard error goes to the same terminal, so that the
 # order of what the game shows there can be seen. Sets status and terminal.
 play() {
   local dir=$1
@@ -99,7 +100,8 @@ play() {
     # SIGXFSZ ignored, as it is inherited: a write past the limit fails instead.
     limit="trap '' XFSZ; ulimit -f 0; "
   fi
-  { sleep 1; printf x; sleep 1; printf '\033'; sleep 1; } |
+  local key
+  for key in "${keys[@]}"; do sleep 1; printf '%s' "$key"; done | { cat; sleep 1; } |
     TERM=xterm timeout 20 script -qec "stty rows 25 cols 80; cd $(printf '%q' "$dir") && ($limit$(printf '%q ' "$binary" "$@")); echo \$? >$scratch/status" \
       /dev/null >"$scratch/terminal"
   status=$(cat "$scratch/status" 2>/dev/null || echo "none (it hung)")
@@ -109,6 +111,7 @@ play() {
   terminal=$(sed -n 's/.*\x1b\[?1049l//p; T; :rest; n; p; b rest' "$scratch/terminal" | tr -d '\r' |
     sed 's/\x1b\[[0-9;?]*[A-Za-z]//g; s/\x1b[=>]//g')
 }
+keys=(x $'\033')
 closing="Look at that loser crawl to die... I'm sorry people, but that's the end of
 the show. Tune in next time to Dravenix when we'll have a REAL Enforcer we can
 be proud of!"
@@ -132,6 +135,45 @@ note="dravenix: game.rec: the recording could not be written (File too large); i
 [ "$terminal" = "$closing"$'\n\n'"$note" ] || [ "$terminal" = "$closing"$'\n'"$note" ] ||
   fail "--record on a full disk: after the game the terminal shows '$terminal'"
 [ -f "$scratch/full/game.rec" ] && [ ! -s "$scratch/full/game.rec" ] || fail "--record on a full disk left '$(cat "$scratch/full/game.rec")'"
+
+# An edited recording is refused before the terminal opens, naming the file
+# and the line of the first checkpoint the game no longer meets: a real
+# recording (the second car, two turns on the first track, Escape), its seed
+# changed, and separately one key.
+mkdir "$scratch/edited"
+keys=(x 2 0 6 ' ' 9 ' ' $'\033')
+play "$scratch/edited" --seed 42 --record game.rec
+keys=(x $'\033')
+recorded=$scratch/edited/game.rec
+[ "$status" = 0 ] || fail "recording a race: status $status"
+prompts=($(grep -n '^p ' "$recorded" | cut -d: -f1))
+[ "${#prompts[@]}" -ge 3 ] || fail "the recorded race has ${#prompts[@]} command prompts: $(cat "$recorded")"
+accelerate=$(grep -n '^k 6 ' "$recorded" | cut -d: -f1)
+[ -n "$accelerate" ] && [ "$accelerate" -gt "${prompts[0]}" ] && [ "$accelerate" -lt "${prompts[1]}" ] ||
+  fail "no key 6 between the first two prompts: $(cat "$recorded")"
+sed 's/^seed 42 /seed 43 /' "$recorded" >"$scratch/edited/seed.rec"
+sed "${accelerate}s/^k 6 /k 8 /" "$recorded" >"$scratch/edited/key.rec"
+# Each row: the file, then the line the refusal names.
+for row in "game.rec|" "seed.rec|${prompts[0]}" "key.rec|${prompts[1]}"; do
+  file=$scratch/edited/${row%%|*}
+  line=${row#*|}
+  cmp -s "$file" "$recorded" && [ -n "$line" ] && fail "${row%%|*} was not edited"
+  timeout 20 script -qec "stty rows 25 cols 80; $(printf '%q ' "$binary" --replay "$file" --speed 0) 2>$scratch/err; echo \$? >$scratch/status" \
+    /dev/null </dev/null >"$scratch/terminal"
+  status=$(cat "$scratch/status" 2>/dev/null || echo "none (it hung)")
+  rm -f "$scratch/status"
+  err=$(cat "$scratch/err")
+  if [ -z "$line" ]; then
+    # The recording as written replays to its end.
+    [ "$status" = 0 ] && [ -z "$err" ] || fail "the unedited recording: status $status, '$err'"
+    continue
+  fi
+  [ "$status" = 1 ] || fail "--replay ${row%%|*}: status $status"
+  [ "$(wc -l <"$scratch/err")" = 1 ] || fail "--replay ${row%%|*}: standard error is not one line: '$err'"
+  [[ $err == "dravenix: $file:$line: the game differs from the recording at line $line "* ]] ||
+    fail "--replay ${row%%|*}: standard error is '$err', not about line $line"
+  [ ! -s "$scratch/terminal" ] || fail "--replay ${row%%|*}: the terminal got $(wc -c <"$scratch/terminal") bytes"
+done
 
 [ "$failures" = 0 ] && echo "all replay and recording file checks passed"
 [ "$failures" = 0 ]

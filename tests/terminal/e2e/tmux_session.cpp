@@ -44,8 +44,10 @@ std::string launchScript(const GameLaunch& launch, const ScratchFolder& scratch)
     script += "stty -g > stty.before\n";
     script += launch.prelude + "\n";
     if (launch.waitForGo) script += "while [ ! -e go ]; do sleep 0.02; done\n";
-    script += "env " + environment + " bash -c 'echo $$ > game.pid; exec \"$0\"' " + shellQuoted(DRAVENIX_BINARY) + " " +
-              launch.redirects + "\n";
+    std::string arguments;
+    for (const std::string& argument : launch.arguments) arguments += shellQuoted(argument) + " ";
+    script += "env " + environment + " bash -c 'echo $$ > game.pid; exec \"$0\" \"$@\"' " + shellQuoted(DRAVENIX_BINARY) +
+              " " + arguments + launch.redirects + "\n";
     script += "code=$?\n";
     script += launch.after + "\n";
     script += "stty -g > stty.after\n";

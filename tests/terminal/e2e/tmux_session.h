@@ -27,6 +27,7 @@ using test::waitUntil;
 struct GameLaunch {
     std::string term = "xterm-256color";  // "" leaves TERM unset
     std::string lang = "C.UTF-8";
+    std::vector<std::string> arguments;  // the game's, each quoted for the shell
     std::string redirects;  // e.g. "> out 2> err"
     std::string prelude;    // bash lines run before the game (traps)
     std::string after;      // bash lines run after it, before the status

@@ -2,7 +2,8 @@
 // typed as X key presses (the keypad with Num Lock off), every cell of the
 // screenshots read back through the font, the closing text in the window
 // and on standard output, a resized window, and the ways out: a key at the
-// end, the window's close button at any time, a font that cannot be used.
+// end, the window's close button at any time, a font that cannot be used;
+// a game recorded, closed, continued and finished, and a replay's title.
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,134 @@ TEST(WindowEndToEnd, AFontThatCannotBeUsedStopsBeforeAnyWindow) {
     int status = 0;
     runTool({"xdotool", "search", "--name", "^Dravenix$"}, &status);
     EXPECT_NE(status, 0) << "a window was opened";
+}
+
+// The screen's rows as the window shows them.
+std::vector<std::string> screenRows(WindowGame& game) {
+    const test::Picture shot = game.screenshot();
+    std::vector<std::string> rows;
+    for (int number = 1; number <= kScreenRows; ++number) rows.push_back(row(shot, number));
+    return rows;
+}
+
+bool atPrompt(WindowGame& game, std::vector<std::string>& rows) {
+    return waitUntil([&] {
+        rows = screenRows(game);
+        return rows[24].rfind("ENTER COMMAND >", 0) == 0 && rows[21].rfind("   Lane Up", 0) == 0;
+    }, 10.0);
+}
+
+// A turn of one command on keypad keys, the space bar at its end; the
+// race screen at the next prompt (empty if it never came).
+std::vector<std::string> playTurn(WindowGame& game, const std::string& key) {
+    game.press({key});
+    std::vector<std::string> rows;
+    if (!rowStartsWith(game, 22, "Movement Complete! Press Spacebar to Advance...")) return {};
+    game.press({"space"});
+    if (!atPrompt(game, rows)) return {};
+    return rows;
+}
+
+std::string lastLine(const std::string& text) {
+    const std::size_t end = text.size() > 1 ? text.rfind('\n', text.size() - 2) : std::string::npos;
+    return end == std::string::npos ? text : text.substr(end + 1);
+}
+
+const std::string kEndsEarly = ": the recording ends here, before the game did\n";
+
+TEST(WindowEndToEnd, AClosedWindowLeavesAGameThatGoesOnFromItsScreenToOneCompleteRecording) {
+    XServer server;
+    test::ScratchFolder files;
+    const std::string recording = (files / "game.rec").string();
+    std::vector<std::string> standing;
+    {
+        WindowGame game(server, {"--window", "--seed", "4000000000", "--record", recording});
+        ASSERT_NE(game.window(), 0u) << game.errors();
+        ASSERT_TRUE(rowContains(game, 25, "Press any key to begin"));
+        game.press({"x"});
+        ASSERT_TRUE(rowContains(game, 16, "(0) BEGIN RACE!"));
+        game.press({"2", "0"});
+        ASSERT_TRUE(atPrompt(game, standing));
+        for (const char* key : {"KP_6", "KP_9"}) {
+            standing = playTurn(game, key);
+            ASSERT_FALSE(standing.empty()) << key;
+        }
+        game.close();
+        EXPECT_EQ(game.waitForExit(10.0), 0);
+        EXPECT_EQ(game.errors(), "");
+    }
+    const std::string cutOff = files.read("game.rec");
+    ASSERT_EQ(cutOff.find("\nend "), std::string::npos) << cutOff;
+    {
+        // Played out unseen, it stops where the file does; the window says so
+        // until a key.
+        WindowGame replay(server, {"--window", "--replay", recording, "--speed", "0"});
+        ASSERT_TRUE(waitUntil([&] { return replay.errors().find(kEndsEarly) != std::string::npos; }, 10.0))
+            << replay.errors();
+        EXPECT_EQ(replay.errors().rfind("dravenix: " + recording + ":", 0), 0u) << replay.errors();
+        EXPECT_TRUE(waitUntil([&] { return replay.title() == "Dravenix - replay of " + recording + " - the recording ends here"; }))
+            << replay.title();
+        replay.press({"q"});
+        EXPECT_EQ(replay.waitForExit(10.0), 0);
+    }
+    {
+        WindowGame game(server, {"--window", "--continue", recording});
+        ASSERT_NE(game.window(), 0u) << game.errors();
+        std::vector<std::string> shown;
+        EXPECT_TRUE(atPrompt(game, shown));
+        EXPECT_EQ(shown, standing) << "not the screen the game stood at";
+        ASSERT_FALSE(playTurn(game, "KP_5").empty()) << "the game does not go on";
+        game.press({"Escape"});
+        ASSERT_TRUE(rowStartsWith(game, 1, "Look at that loser crawl to die"));
+        game.press({"q"});
+        EXPECT_EQ(game.waitForExit(10.0), 0);
+        EXPECT_EQ(game.errors(), "");
+    }
+    const std::string complete = files.read("game.rec");
+    EXPECT_EQ(complete.rfind(cutOff, 0), 0u) << "the cut-off part was changed";
+    EXPECT_EQ(lastLine(complete).rfind("end ", 0), 0u) << complete;
+    {
+        WindowGame replay(server, {"--window", "--replay", recording, "--speed", "0"});
+        ASSERT_TRUE(rowStartsWith(replay, 1, "Look at that loser crawl to die"));
+        replay.press({"q"});
+        EXPECT_EQ(replay.waitForExit(10.0), 0);
+        EXPECT_EQ(replay.errors(), "");
+        EXPECT_NE(replay.output().find("be proud of!"), std::string::npos) << replay.output();
+    }
+    WindowGame again(server, {"--window", "--continue", recording});
+    EXPECT_EQ(again.waitForExit(10.0), 1);
+    EXPECT_EQ(again.errors(), "dravenix: " + recording + ": that game is over; replay it with --replay\n");
+    EXPECT_EQ(files.read("game.rec"), complete);
+}
+
+TEST(WindowEndToEnd, AReplaysTitleNamesItsFileAndThePause) {
+    XServer server;
+    test::ScratchFolder files;
+    const std::string recording = (files / "game.rec").string();
+    {
+        WindowGame game(server, {"--window", "--seed", "7", "--record", recording});
+        ASSERT_NE(game.window(), 0u) << game.errors();
+        ASSERT_TRUE(rowContains(game, 25, "Press any key to begin"));
+        game.press({"x"});
+        ASSERT_TRUE(rowContains(game, 16, "(0) BEGIN RACE!"));
+        game.press({"Escape"});
+        ASSERT_TRUE(rowStartsWith(game, 1, "Look at that loser crawl to die"));
+        game.press({"q"});
+        ASSERT_EQ(game.waitForExit(10.0), 0);
+    }
+    // Slowed down so that it is still running when the keys come.
+    WindowGame replay(server, {"--window", "--replay", recording, "--speed", "0.1"});
+    ASSERT_NE(replay.window(), 0u) << replay.errors();
+    const std::string title = "Dravenix - replay of " + recording;
+    EXPECT_TRUE(waitUntil([&] { return replay.title() == title; })) << replay.title();
+    replay.press({"space"});
+    EXPECT_TRUE(waitUntil([&] { return replay.title() == title + " (paused)"; })) << replay.title();
+    replay.press({"space"});
+    EXPECT_TRUE(waitUntil([&] { return replay.title() == title; })) << replay.title();
+    replay.press({"Escape"});
+    EXPECT_EQ(replay.waitForExit(10.0), 0);
+    EXPECT_EQ(replay.output(), "");
+    EXPECT_EQ(replay.errors(), "");
 }
 
 }  // namespace

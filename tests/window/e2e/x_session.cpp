@@ -106,7 +106,7 @@ unsigned long WindowGame::window() {
     waitUntil(
         [&] {
             int status = 0;
-            const std::string found = runTool({"xdotool", "search", "--name", "^Dravenix$"}, &status);
+            const std::string found = runTool({"xdotool", "search", "--name", "^Dravenix( - replay of .*)?$"}, &status);
             if (status == 0 && !found.empty()) window_ = std::stoul(found);
             return window_ != 0;
         },
@@ -114,6 +114,12 @@ unsigned long WindowGame::window() {
     // No window manager gives it the keyboard.
     if (window_ != 0) runTool({"xdotool", "windowfocus", std::to_string(window_)});
     return window_;
+}
+
+std::string WindowGame::title() {
+    std::string name = runTool({"xdotool", "getwindowname", std::to_string(window())});
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
 }
 
 void WindowGame::press(const std::vector<std::string>& keys) {

@@ -57,6 +57,8 @@ public:
                const std::vector<std::string>& environment = {});
     // The game's window, once it exists (waits up to 10 s); 0 if never.
     unsigned long window();
+    // The window's title as X has it.
+    std::string title();
     // Presses keys by their X names ("x", "KP_6", "space", "Escape").
     void press(const std::vector<std::string>& keys);
     // The window's picture now.
