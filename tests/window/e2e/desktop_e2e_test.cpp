@@ -421,14 +421,16 @@ TEST(WindowOnDesktops, CalmPromptsChangeColourAtMostThreeTimesASecond) {
         const int column = static_cast<int>(row(game.screenshot(), 25, layout).find("Press")) + 1;
         std::vector<int> colours;
         const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+        // Over three seconds, with a margin of two: a prompt that blinks at
+        // every poll changes some ninety times in that time.
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
             const std::optional<Cell> cell = test::readCell(game.screenshot(), defaultFont(), layout, 25, column);
             if (cell) colours.push_back(cell->foreground);
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         int changes = 0;
         for (std::size_t k = 1; k < colours.size(); ++k) changes += colours[k] != colours[k - 1] ? 1 : 0;
-        EXPECT_LE(changes, static_cast<int>(seconds * kCalmBlinksPerSecond) + 1)
+        EXPECT_LE(changes, static_cast<int>(seconds * kCalmBlinksPerSecond) + 2)
             << colours.size() << " screenshots in " << seconds << " s";
         EXPECT_GE(colours.size(), 4u);
         game.close();

@@ -130,9 +130,17 @@ void WindowGame::press(const std::vector<std::string>& keys) {
 
 test::Picture WindowGame::screenshot() {
     const std::filesystem::path file = scratch_.path() / "shot.bmp";
-    runTool({"import", "-window", std::to_string(window()), "bmp3:" + file.string()});
-    SDL_Surface* surface = SDL_LoadBMP(file.c_str());
-    std::filesystem::remove(file);
+    // A window being mapped again (full screen on or off) cannot be taken
+    // for a moment: try again for a while before giving up.
+    SDL_Surface* surface = nullptr;
+    waitUntil(
+        [&] {
+            runTool({"import", "-window", std::to_string(window()), "bmp3:" + file.string()});
+            surface = SDL_LoadBMP(file.c_str());
+            std::filesystem::remove(file);
+            return surface != nullptr;
+        },
+        5.0);
     if (surface == nullptr) throw std::runtime_error(std::string("no screenshot: ") + SDL_GetError());
     test::Picture picture(surface);
     SDL_FreeSurface(surface);
