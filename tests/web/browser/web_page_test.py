@@ -5,11 +5,13 @@ ways between the page and the terminal game, and the touch pad.
 
 NATIVE_GAME is the terminal game of a native build (the recording tests
 replay and record with it under tmux); they are skipped (status 77) when it
-is missing.
+is missing, unless DRAVENIX_WEB_NATIVE_REQUIRED=1 (as in CI) makes that a
+failure.
 """
 
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -233,11 +235,24 @@ def closing_lines(rows):
     return [row.strip() for row in rows if row.strip()]
 
 
+def need_native(native):
+    if os.access(native, os.X_OK):
+        return
+    if os.environ.get("DRAVENIX_WEB_NATIVE_REQUIRED") == "1":
+        fail("no native game at %s (build the test preset first)" % native)
+    print("skipped: no native game at %s (build the test preset first)" % native)
+    sys.exit(SKIPPED)
+
+
+# A whole recording of this journal format: its header, and the game's end
+# with the score and the closing screen's digest as its last line.
+WHOLE_RECORDING = re.compile(r"dravenix-journal 2 dravenix \S+\n(.*\n)*end -?\d+ [0-9a-f]{8}\n\Z")
+
+
 def page_recording_in_the_terminal(site, native):
-    """A game recorded in the page replays in the terminal game."""
-    if not os.access(native, os.X_OK):
-        print("skipped: no native game at %s (build the test preset first)" % native)
-        sys.exit(SKIPPED)
+    """A game recorded in the page replays in the terminal game, held to
+    every checkpoint the page wrote."""
+    need_native(native)
     with PageSession(site) as page:
         page.open("?seed=4242")
         play_to_the_end(page, RACE_AND_QUIT)
@@ -245,8 +260,9 @@ def page_recording_in_the_terminal(site, native):
         # The file the download link gives.
         recording = page.evaluate("fetch(document.getElementById('download').href).then(r => r.text())")
         check(page.evaluate("dravenixPage.recording") == recording, "the download differs from the recording")
-    check(recording.startswith("dravenix-journal 1 dravenix ") and recording.endswith("end\n"),
-          "not a whole recording: " + recording[:80])
+    check(WHOLE_RECORDING.match(recording), "not a whole recording:\n" + recording[:200] + "\n...\n" + recording[-80:])
+    check(re.search(r"^p [0-9a-f]{8}$", recording, re.M) and re.search(r"^r ", recording, re.M),
+          "no checkpoint at a prompt or at the race's end:\n" + recording)
     scratch = tempfile.mkdtemp(prefix="dravenix-rec-")
     try:
         path = os.path.join(scratch, "page.rec")
@@ -263,9 +279,7 @@ def page_recording_in_the_terminal(site, native):
 
 def terminal_recording_in_the_page(site, native):
     """A game recorded by the terminal game replays in the page."""
-    if not os.access(native, os.X_OK):
-        print("skipped: no native game at %s (build the test preset first)" % native)
-        sys.exit(SKIPPED)
+    need_native(native)
     scratch = tempfile.mkdtemp(prefix="dravenix-rec-")
     try:
         path = os.path.join(scratch, "terminal.rec")
