@@ -57,26 +57,23 @@ ESCAPE = ("Escape", "Escape", None)
 SPACE = (" ", "Space", " ")
 
 
-def title_pixels(site, native):
-    """Every pixel of the title is one of the 16 colours, and each cell reads
-    back as the glyph and colours the game put there, at a whole scale."""
-    width, height, glyph_rows = read_font(site)
-    check((width, height) == (9, 16), "cells of %dx%d, not 9x16" % (width, height))
-    with PageSession(site) as page:
-        page.open("?seed=5")
-        # Cells and pixels in one go, so that the blinking prompt cannot
-        # change between them.
-        value = page.evaluate(
-            "(() => { const c = document.getElementById('screen');"
-            " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
-            " let s = ''; for (let i = 0; i < d.length; i += 32768) "
-            "s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));"
-            " return [c.width, c.height, btoa(s), dravenixPage.cells()]; })()")
+def check_pixels(page, glyph_rows, width, height):
+    """Every pixel of the canvas is one of the 16 colours, at a whole scale,
+    and each cell reads back as the glyph and colours the game put there.
+    Gives the scale and the cells."""
+    # Cells and pixels in one go, so that the blinking prompt cannot change
+    # between them.
+    value = page.evaluate(
+        "(() => { const c = document.getElementById('screen');"
+        " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+        " let s = ''; for (let i = 0; i < d.length; i += 32768) "
+        "s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));"
+        " return [c.width, c.height, btoa(s), dravenixPage.cells()]; })()")
     import base64
     canvas_width, canvas_height, pixels, cells = value[0], value[1], base64.b64decode(value[2]), value[3]
     scale = canvas_width // (80 * width)
-    check(scale >= 2 and canvas_width == 80 * width * scale and canvas_height == 25 * height * scale,
-          "canvas %dx%d is not a whole scale (>= 2 in a 1600x1000 window) of 720x400" % (canvas_width, canvas_height))
+    check(scale >= 1 and canvas_width == 80 * width * scale and canvas_height == 25 * height * scale,
+          "canvas %dx%d is not a whole scale of 720x400" % (canvas_width, canvas_height))
     palette = {bytes(c) + b"\xff": i for i, c in enumerate(PALETTE)}
     colour_at = []
     for i in range(0, len(pixels), 4):
@@ -109,7 +106,25 @@ def title_pixels(site, native):
         expected = tuple(glyph_rows[glyph * height:(glyph + 1) * height])
         if fore != back and tuple(bits) != expected:
             wrong.append("cell %d: glyph %d read back as %s" % (index, glyph, patterns.get(tuple(bits), "nothing")))
-    check(not wrong, "; ".join(wrong[:5]))
+    check(not wrong, "at scale %d: %s" % (scale, "; ".join(wrong[:5])))
+    return scale, cells
+
+
+def title_pixels(site, native):
+    """The title's pixels, once the prompt has blinked (each blink paints its
+    own cells), and again at another scale after the window has grown (the
+    whole canvas drawn afresh, the blinks with it)."""
+    width, height, glyph_rows = read_font(site)
+    check((width, height) == (9, 16), "cells of %dx%d, not 9x16" % (width, height))
+    with PageSession(site) as page:
+        page.open("?seed=5")
+        page.wait_for("dravenixPage.paints >= 3")
+        scale, cells = check_pixels(page, glyph_rows, width, height)
+        check(scale >= 2, "scale %d, not >= 2 in a 1600x1000 window" % scale)
+        page.command("Emulation.setDeviceMetricsOverride", {"width": 2400, "height": 1500,
+                                                             "deviceScaleFactor": 1, "mobile": False})
+        page.wait_for("document.getElementById('screen').width === 720 * %d" % (scale + 1))
+        larger, _ = check_pixels(page, glyph_rows, width, height)
     rows = ["".join(chr(c & 0xFF) for c in cells[r * 80:(r + 1) * 80]) for r in range(25)]
     lit = sum(1 for c in cells if c & 0xFF not in (32, 0))
     check(lit > 200, "the title shows only %d glyphs" % lit)
@@ -118,7 +133,7 @@ def title_pixels(site, native):
               for g in range(192, 224) for y in range(16)), "a line glyph's ninth column differs from its eighth")
     check(all((glyph_rows[g * 16 + y] >> 8) & 1 == 0 for g in list(range(0, 192)) + list(range(224, 256))
               for y in range(16)), "a glyph outside 192..223 has its ninth column lit")
-    print("title: %d glyphs at scale %d, every pixel in the palette" % (lit, scale))
+    print("title: %d glyphs at scale %d, then %d, every pixel in the palette" % (lit, scale, larger))
     print(text_of(rows))
 
 
