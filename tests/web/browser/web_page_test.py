@@ -320,6 +320,37 @@ def terminal_recording_in_the_page(site, native):
     print("%d bytes recorded by the terminal game, replayed in the page to the same closing text" % len(recording))
 
 
+def replay_pause(site, native):
+    """The page replays its own recording at the speed asked for; Pause holds
+    the replay on its screen until Go on, and it ends on the game's closing
+    text."""
+    with PageSession(site) as page:
+        page.open("?seed=808")
+        play_to_the_end(page, RACE_AND_QUIT)
+        closing = page.rows()
+        recording = page.evaluate("dravenixPage.recording").encode()
+        page.put("own.rec", recording)
+        page.command("Page.navigate", {"url": page.base + "index.html?replay=own.rec&speed=1"})
+        page.wait_for("window.dravenixPage && dravenixPage.state === 'playing' && dravenixPage.paints > 0")
+        check(page.evaluate("document.getElementById('speed').value") == "1", "the speed asked for is not shown")
+        # Into the race, where the recorded waits hold the replay back.
+        page.wait_for("dravenixPage.cells().some((c, i) => i >= 24 * 80 && (c & 255) === 62)", timeout=30)
+        page.evaluate("document.getElementById('pause').click()")
+        check(page.evaluate("document.getElementById('pause').textContent") == "Go on", "Pause did not say Go on")
+        page.settle()
+        held = page.rows()
+        time.sleep(1.5)
+        check(page.evaluate("dravenixPage.state") == "playing" and page.rows() == held,
+              "the paused replay went on:\n" + text_of(held) + "\n----\n" + text_of(page.rows()))
+        page.evaluate("document.getElementById('pause').click()")
+        page.wait_for("dravenixPage.state === 'ended'", timeout=60)
+        check(page.evaluate("dravenixPage.status") == 0, "the replay failed: " +
+              page.evaluate("document.getElementById('status').textContent"))
+        check(page.rows() == closing, "the replay ended elsewhere:\n" + text_of(page.rows()))
+        check(page.evaluate("document.getElementById('pause').hidden"), "Pause is still offered after the replay")
+    print("replayed %d bytes at 1x, held while paused, to the same closing text" % len(recording))
+
+
 def touch_pad(site, native):
     """The pad's buttons give the same game as the same keys typed."""
     buttons = [("Space", None), ("0", digit("0")), ("6", digit("6")), ("G", ("g", "KeyG", "g")),
@@ -360,7 +391,7 @@ def touch_pad(site, native):
 
 
 TESTS = {f.__name__: f for f in (title_pixels, keys_reach_the_game, whole_game, page_recording_in_the_terminal,
-                                 terminal_recording_in_the_page, touch_pad)}
+                                 terminal_recording_in_the_page, replay_pause, touch_pad)}
 
 if __name__ == "__main__":
     site, native, name = sys.argv[1:4]
