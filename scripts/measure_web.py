@@ -10,6 +10,7 @@ and chromium-headless-shell.
 
 import gzip
 import os
+import signal
 import statistics
 import sys
 import time
@@ -62,6 +63,9 @@ KEY_TO_PAINT = """new Promise(done => {
 
 
 def main():
+    # Stopped from outside (timeout), it still closes the browser and its
+    # scratch folder on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     site = sys.argv[1] if len(sys.argv) > 1 else "build-web/site"
     sizes = {}
     for name in ("dravenix.wasm", "dravenix.js"):
