@@ -4,6 +4,9 @@
 
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# dup() as POSIX has it, for every program of the build (web/posix_dup.js).
+set(DRAVENIX_WEB_DUP ${PROJECT_SOURCE_DIR}/web/posix_dup.js)
+add_link_options("SHELL:--js-library ${DRAVENIX_WEB_DUP}")
 
 # Debian's emscripten finds its JavaScript packages there.
 set(ENV{NODE_PATH} "/usr/share/nodejs")

@@ -16,7 +16,7 @@ std::string LiveFrontEnd::pollKey() {
     service();
     std::string key = nextKey();
     if (key.empty() && waitOnEmptyPoll_) {
-        double wait = kPollWait;
+        double wait = emptyPollWait();
         if (const auto deadline = keyDeadline()) wait = std::min(wait, std::max(0.0, *deadline - clockSeconds()));
         waitForInput(wait);
         service();

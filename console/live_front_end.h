@@ -6,9 +6,9 @@
 //
 // - Each pollKey and idle first takes what is waiting and shows the screen.
 // - When no key is waiting, a pollKey that follows another empty one waits
-//   up to kPollWait for input, so that the blinking prompts (which redraw at
-//   every poll) neither spin the processor nor flood the output with
-//   redraws. Only such a poll waits: a prompt loop polls again and again,
+//   up to kPollWait (or the front end's emptyPollWait) for input, so that
+//   the blinking prompts (which redraw at every poll) neither spin the
+//   processor nor flood the output with redraws. Only such a poll waits: a prompt loop polls again and again,
 //   while a timed wait calls idle between its polls.
 // - idle waits for the time given, taking input as it comes (keys wait in
 //   order) without ending the wait.
@@ -64,6 +64,8 @@ protected:
     // When a key still being read (a lone Escape) is decided, if any: a
     // waiting poll wakes then rather than after the whole kPollWait.
     virtual std::optional<double> keyDeadline() { return std::nullopt; }
+    // How long such a poll waits at most when no key is being read.
+    virtual double emptyPollWait() { return kPollWait; }
     // The clock stands still from pauseClock to resumeClock: time the game
     // could not go on (suspended, held for a terminal too small) is no time
     // to it, so that neither a wait nor a replay races through the missed

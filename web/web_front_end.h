@@ -6,6 +6,8 @@
 //   Asyncify) until its time is up or a key comes, whichever is first.
 // - A game that runs on without waiting (a replay at full speed) still
 //   yields once a frame, so the page stays alive and shows it going.
+// - A waiting prompt is polled (and blinks) at the calm rate: every blink is
+//   a frame the browser composes, and a key ends the wait at once anyway.
 // - Each poll and wait paints only the cells changed since the last one.
 
 #include <deque>
@@ -32,6 +34,7 @@ private:
     void service() override;
     std::string nextKey() override;
     bool waitForInput(double seconds) override;
+    double emptyPollWait() override { return 1.0 / kCalmBlinksPerSecond; }
 
     ScreenBuffer shown_;
     PaintedScreen painted_;

@@ -46,7 +46,10 @@ TEST_F(RecordingFiles, ANewFileGetsANormalFilesPermissionsAndGoesIfTheGameNeverB
     file.reset();
     struct stat status {};
     ASSERT_EQ(::stat(path("game.rec").c_str(), &status), 0);
+#ifndef __EMSCRIPTEN__
+    // (The web build's in-memory file system has no umask.)
     EXPECT_EQ(status.st_mode & 0777, 0644u);
+#endif
     EXPECT_EQ(contents(path("game.rec")), "x");
 
     auto abandoned = RecordingFile::create(path("never.rec"), false, problem);
@@ -90,9 +93,14 @@ TEST_F(RecordingFiles, ALinkIsFollowedAndWhatIsNotARegularFileIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_symlink(path("link.rec")));
     EXPECT_EQ(contents(path("real.rec")), "new");
 
+    std::vector<std::string> targets{path("folder"), "/dev/null"};
+#ifndef __EMSCRIPTEN__
+    // (The web build's in-memory file system has no fifos.)
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    targets.push_back(path("pipe"));
+#endif
     std::filesystem::create_directory(path("folder"));
-    for (const std::string& target : {path("pipe"), path("folder"), std::string("/dev/null")}) {
+    for (const std::string& target : targets) {
         for (bool force : {false, true}) {
             SCOPED_TRACE(target + (force ? " with --force" : ""));
             problem = Problem{};
@@ -102,11 +110,16 @@ TEST_F(RecordingFiles, ALinkIsFollowedAndWhatIsNotARegularFileIsLeftAlone) {
             EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30)) << "it waited on the file";
         }
     }
+#ifndef __EMSCRIPTEN__
     EXPECT_TRUE(std::filesystem::is_fifo(path("pipe")));
+#endif
     EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
 }
 
 TEST_F(RecordingFiles, OneGameAtATimeRecordsIntoAFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's in-memory file system has no locks (and a tab plays one game)";
+#endif
     put(path("game.rec"), "old");
     Problem problem;
     auto first = RecordingFile::create(path("game.rec"), true, problem);
@@ -135,10 +148,18 @@ TEST_F(RecordingFiles, AFileThatCannotBeCreatedSaysWhy) {
 TEST_F(RecordingFiles, OnlyARegularSmallFileIsRead) {
     const std::string good = "dravenix-journal 2 dravenix 7\nseed 1 0\nend 0 00000000\n";
     put(path("good.rec"), good);
+#ifndef __EMSCRIPTEN__
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+#endif
     std::filesystem::create_directory(path("folder"));
     put(path("huge.rec"), "");
     std::filesystem::resize_file(path("huge.rec"), kMaxFileBytes + 1);
+
+#ifdef __EMSCRIPTEN__
+    const std::string endless = "/dev/urandom";  // (no /dev/zero in the web build)
+#else
+    const std::string endless = "/dev/zero";
+#endif
 
     Problem problem;
     const auto journal = readJournalFile(path("good.rec"), "7", problem);
@@ -152,12 +173,12 @@ TEST_F(RecordingFiles, OnlyARegularSmallFileIsRead) {
     for (const Case& c : {Case{path("missing.rec"), "cannot open it: No such file or directory"},
                           Case{path("pipe"), "not a regular file; not a recording"},
                           Case{path("folder"), "not a regular file; not a recording"},
-                          Case{"/dev/zero", "not a regular file; not a recording"},
+                          Case{endless, "not a regular file; not a recording"},
                           Case{path("huge.rec"), "larger than 4 MiB; not a recording"},
                           Case{path("good.rec"), ""}}) {
         SCOPED_TRACE(c.file);
 #ifdef __EMSCRIPTEN__
-        // Emscripten's file system through node makes a fifo a plain file.
+        // (The web build's in-memory file system has no fifos.)
         if (c.file == path("pipe")) continue;
 #endif
         const auto began = std::chrono::steady_clock::now();

@@ -150,6 +150,9 @@ private:
 };
 
 TEST(JournalWriter, AFullDiskLeavesTheRecordsWrittenWholeAndStopsThere) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has no file size limit to fill the disk with (setrlimit does nothing)";
+#endif
     const std::string whole = kHeader + "seed 1 0\n";
     MemoryFile memory;
     std::string failure;

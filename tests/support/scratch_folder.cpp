@@ -6,7 +6,9 @@
 
 #include <stdlib.h>
 
+#ifndef __EMSCRIPTEN__
 #include "tests/support/watchdog.h"
+#endif
 
 namespace dravenix::test {
 
@@ -14,13 +16,18 @@ ScratchFolder::ScratchFolder(std::string_view prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder " + pattern);
     path_ = pattern;
+#ifndef __EMSCRIPTEN__
+    // (Under node there is no watchdog: a killed test leaves its folder.)
     watchdog::watch(watchdog::Kind::Path, path_.string());
+#endif
 }
 
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+#ifndef __EMSCRIPTEN__
     watchdog::forget(watchdog::Kind::Path, path_.string());
+#endif
 }
 
 std::string ScratchFolder::read(std::string_view name) const { return readFile(path_ / name); }

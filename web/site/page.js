@@ -25,9 +25,20 @@
   let font = null;          // { width, height, rows: Uint32Array }
   let picture = null;       // the screen at one pixel a dot, off the page
   let pictureContext = null, pixels = null, pictureData = null;
+  let pictureBehind = false; // pixels holds cells the picture has not had yet
   let scale = 1;
+  let cellData = null, cellPixels = null;  // one cell at the canvas's scale
   let game = null;          // the module instance of the game going on
   let lastRecording = null; // the object URL of the last game's recording
+
+  // The game's code, fetched and compiled at once beside the font (not after
+  // it), and kept for every game the page starts.
+  const compiled = WebAssembly.compileStreaming(fetch('dravenix.wasm'))
+    .catch(() => fetch('dravenix.wasm').then(response => {
+      // A server that calls it something other than application/wasm.
+      if (!response.ok) throw new Error('dravenix.wasm: ' + response.status);
+      return response.arrayBuffer();
+    }).then(bytes => WebAssembly.compile(bytes)));
 
   const colours = new Uint32Array(PALETTE.map(([r, g, b]) => (0xFF000000 | (b << 16) | (g << 8) | r) >>> 0));
 
@@ -58,6 +69,10 @@
     canvas.height = picture.height * scale;
     canvas.style.width = canvas.width / ratio + 'px';
     canvas.style.height = canvas.height / ratio + 'px';
+    cellData = new ImageData(font.width * scale, font.height * scale);
+    cellPixels = new Uint32Array(cellData.data.buffer);
+    if (pictureBehind) pictureContext.putImageData(pictureData, 0, 0);
+    pictureBehind = false;
     const context = canvas.getContext('2d', { alpha: false });
     context.imageSmoothingEnabled = false;
     context.drawImage(picture, 0, 0, canvas.width, canvas.height);
@@ -89,14 +104,30 @@
     context.imageSmoothingEnabled = false;
     if (count > 200) {
       pictureContext.putImageData(pictureData, 0, 0);
+      pictureBehind = false;
       context.drawImage(picture, 0, 0, canvas.width, canvas.height);
     } else {
+      // A few cells (a blink, a selection): each put on the canvas at its
+      // scale on its own. (putImageData with a dirty rectangle costs as much
+      // as the whole picture, which made a blinking title keep half a core
+      // busy.) The picture catches up when it is next drawn whole.
+      const cellWidth = width * scale;
       for (let i = 0; i < cells.length; i += 4) {
         const index = cells[i] | (cells[i + 1] << 8);
-        const x = (index % COLUMNS) * width, y = Math.floor(index / COLUMNS) * height;
-        pictureContext.putImageData(pictureData, 0, 0, x, y, width, height);
-        context.drawImage(picture, x, y, width, height, x * scale, y * scale, width * scale, height * scale);
+        const x0 = (index % COLUMNS) * width, y0 = Math.floor(index / COLUMNS) * height;
+        for (let y = 0; y < height; y++) {
+          const from = (y0 + y) * lineWidth + x0;
+          for (let x = 0; x < width; x++) {
+            const colour = pixels[from + x];
+            for (let dy = 0; dy < scale; dy++) {
+              let at = (y * scale + dy) * cellWidth + x * scale;
+              for (let dx = 0; dx < scale; dx++) cellPixels[at++] = colour;
+            }
+          }
+        }
+        context.putImageData(cellData, x0 * scale, y0 * scale);
       }
+      pictureBehind = true;
     }
     page.paints++;
     if (page.onPaint) page.onPaint();
@@ -146,6 +177,11 @@
       print: text => console.log(text),
       printErr: text => say(text),
       preRun: [() => { if (replay) instance.FS.writeFile('/replay.rec', replay); }],
+      instantiateWasm: (imports, receive) => {
+        compiled.then(module => WebAssembly.instantiate(module, imports).then(made => receive(made, module)))
+          .catch(failed);
+        return {};
+      },
       onRuntimeInitialized: () => { instance.ready = true; page.state = 'playing'; },
       gameEnded: status => ended(instance, status, !replay),
     };
@@ -220,8 +256,10 @@
         return response.arrayBuffer();
       }).then(bytes => start(replayArgs(), new Uint8Array(bytes)));
     })
-    .catch(error => {
-      page.state = 'failed';
-      say(String(error.message || error));
-    });
+    .catch(failed);
+
+  function failed(error) {
+    page.state = 'failed';
+    say(String(error.message || error));
+  }
 })();

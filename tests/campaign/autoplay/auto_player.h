@@ -95,7 +95,6 @@ private:
     bool inRace_ = false;
     bool endingNoted_ = false;
     int carSelectionKeys_ = 0;
-    int lastEndingKind_ = 0;  // 0 none, 1 complete, 2 wasted, 3 laps advance, 4 laps no advance
     bool quitAtCarSelection_ = false;
     long quitAtPrompt_ = -1;  // command prompts into the campaign, -1 never
     long promptsSeen_ = 0;

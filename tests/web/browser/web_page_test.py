@@ -5,11 +5,13 @@ ways between the page and the terminal game, and the touch pad.
 
 NATIVE_GAME is the terminal game of a native build (the recording tests
 replay and record with it under tmux); they are skipped (status 77) when it
-is missing.
+is missing, unless DRAVENIX_WEB_NATIVE_REQUIRED=1 (as in CI) makes that a
+failure.
 """
 
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -55,26 +57,23 @@ ESCAPE = ("Escape", "Escape", None)
 SPACE = (" ", "Space", " ")
 
 
-def title_pixels(site, native):
-    """Every pixel of the title is one of the 16 colours, and each cell reads
-    back as the glyph and colours the game put there, at a whole scale."""
-    width, height, glyph_rows = read_font(site)
-    check((width, height) == (9, 16), "cells of %dx%d, not 9x16" % (width, height))
-    with PageSession(site) as page:
-        page.open("?seed=5")
-        # Cells and pixels in one go, so that the blinking prompt cannot
-        # change between them.
-        value = page.evaluate(
-            "(() => { const c = document.getElementById('screen');"
-            " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
-            " let s = ''; for (let i = 0; i < d.length; i += 32768) "
-            "s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));"
-            " return [c.width, c.height, btoa(s), dravenixPage.cells()]; })()")
+def check_pixels(page, glyph_rows, width, height):
+    """Every pixel of the canvas is one of the 16 colours, at a whole scale,
+    and each cell reads back as the glyph and colours the game put there.
+    Gives the scale and the cells."""
+    # Cells and pixels in one go, so that the blinking prompt cannot change
+    # between them.
+    value = page.evaluate(
+        "(() => { const c = document.getElementById('screen');"
+        " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+        " let s = ''; for (let i = 0; i < d.length; i += 32768) "
+        "s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));"
+        " return [c.width, c.height, btoa(s), dravenixPage.cells()]; })()")
     import base64
     canvas_width, canvas_height, pixels, cells = value[0], value[1], base64.b64decode(value[2]), value[3]
     scale = canvas_width // (80 * width)
-    check(scale >= 2 and canvas_width == 80 * width * scale and canvas_height == 25 * height * scale,
-          "canvas %dx%d is not a whole scale (>= 2 in a 1600x1000 window) of 720x400" % (canvas_width, canvas_height))
+    check(scale >= 1 and canvas_width == 80 * width * scale and canvas_height == 25 * height * scale,
+          "canvas %dx%d is not a whole scale of 720x400" % (canvas_width, canvas_height))
     palette = {bytes(c) + b"\xff": i for i, c in enumerate(PALETTE)}
     colour_at = []
     for i in range(0, len(pixels), 4):
@@ -107,7 +106,25 @@ def title_pixels(site, native):
         expected = tuple(glyph_rows[glyph * height:(glyph + 1) * height])
         if fore != back and tuple(bits) != expected:
             wrong.append("cell %d: glyph %d read back as %s" % (index, glyph, patterns.get(tuple(bits), "nothing")))
-    check(not wrong, "; ".join(wrong[:5]))
+    check(not wrong, "at scale %d: %s" % (scale, "; ".join(wrong[:5])))
+    return scale, cells
+
+
+def title_pixels(site, native):
+    """The title's pixels, once the prompt has blinked (each blink paints its
+    own cells), and again at another scale after the window has grown (the
+    whole canvas drawn afresh, the blinks with it)."""
+    width, height, glyph_rows = read_font(site)
+    check((width, height) == (9, 16), "cells of %dx%d, not 9x16" % (width, height))
+    with PageSession(site) as page:
+        page.open("?seed=5")
+        page.wait_for("dravenixPage.paints >= 3")
+        scale, cells = check_pixels(page, glyph_rows, width, height)
+        check(scale >= 2, "scale %d, not >= 2 in a 1600x1000 window" % scale)
+        page.command("Emulation.setDeviceMetricsOverride", {"width": 2400, "height": 1500,
+                                                             "deviceScaleFactor": 1, "mobile": False})
+        page.wait_for("document.getElementById('screen').width === 720 * %d" % (scale + 1))
+        larger, _ = check_pixels(page, glyph_rows, width, height)
     rows = ["".join(chr(c & 0xFF) for c in cells[r * 80:(r + 1) * 80]) for r in range(25)]
     lit = sum(1 for c in cells if c & 0xFF not in (32, 0))
     check(lit > 200, "the title shows only %d glyphs" % lit)
@@ -116,7 +133,7 @@ def title_pixels(site, native):
               for g in range(192, 224) for y in range(16)), "a line glyph's ninth column differs from its eighth")
     check(all((glyph_rows[g * 16 + y] >> 8) & 1 == 0 for g in list(range(0, 192)) + list(range(224, 256))
               for y in range(16)), "a glyph outside 192..223 has its ninth column lit")
-    print("title: %d glyphs at scale %d, every pixel in the palette" % (lit, scale))
+    print("title: %d glyphs at scale %d, then %d, every pixel in the palette" % (lit, scale, larger))
     print(text_of(rows))
 
 
@@ -233,11 +250,24 @@ def closing_lines(rows):
     return [row.strip() for row in rows if row.strip()]
 
 
+def need_native(native):
+    if os.access(native, os.X_OK):
+        return
+    if os.environ.get("DRAVENIX_WEB_NATIVE_REQUIRED") == "1":
+        fail("no native game at %s (build the test preset first)" % native)
+    print("skipped: no native game at %s (build the test preset first)" % native)
+    sys.exit(SKIPPED)
+
+
+# A whole recording of this journal format: its header, and the game's end
+# with the score and the closing screen's digest as its last line.
+WHOLE_RECORDING = re.compile(r"dravenix-journal 2 dravenix \S+\n(.*\n)*end -?\d+ [0-9a-f]{8}\n\Z")
+
+
 def page_recording_in_the_terminal(site, native):
-    """A game recorded in the page replays in the terminal game."""
-    if not os.access(native, os.X_OK):
-        print("skipped: no native game at %s (build the test preset first)" % native)
-        sys.exit(SKIPPED)
+    """A game recorded in the page replays in the terminal game, held to
+    every checkpoint the page wrote."""
+    need_native(native)
     with PageSession(site) as page:
         page.open("?seed=4242")
         play_to_the_end(page, RACE_AND_QUIT)
@@ -245,8 +275,9 @@ def page_recording_in_the_terminal(site, native):
         # The file the download link gives.
         recording = page.evaluate("fetch(document.getElementById('download').href).then(r => r.text())")
         check(page.evaluate("dravenixPage.recording") == recording, "the download differs from the recording")
-    check(recording.startswith("dravenix-journal 1 dravenix ") and recording.endswith("end\n"),
-          "not a whole recording: " + recording[:80])
+    check(WHOLE_RECORDING.match(recording), "not a whole recording:\n" + recording[:200] + "\n...\n" + recording[-80:])
+    check(re.search(r"^p [0-9a-f]{8}$", recording, re.M) and re.search(r"^r ", recording, re.M),
+          "no checkpoint at a prompt or at the race's end:\n" + recording)
     scratch = tempfile.mkdtemp(prefix="dravenix-rec-")
     try:
         path = os.path.join(scratch, "page.rec")
@@ -263,9 +294,7 @@ def page_recording_in_the_terminal(site, native):
 
 def terminal_recording_in_the_page(site, native):
     """A game recorded by the terminal game replays in the page."""
-    if not os.access(native, os.X_OK):
-        print("skipped: no native game at %s (build the test preset first)" % native)
-        sys.exit(SKIPPED)
+    need_native(native)
     scratch = tempfile.mkdtemp(prefix="dravenix-rec-")
     try:
         path = os.path.join(scratch, "terminal.rec")
@@ -289,6 +318,37 @@ def terminal_recording_in_the_page(site, native):
     for line in closing:
         check(line in pane, "the page's replay shows %r, which the terminal game did not:\n%s" % (line, pane))
     print("%d bytes recorded by the terminal game, replayed in the page to the same closing text" % len(recording))
+
+
+def replay_pause(site, native):
+    """The page replays its own recording at the speed asked for; Pause holds
+    the replay on its screen until Go on, and it ends on the game's closing
+    text."""
+    with PageSession(site) as page:
+        page.open("?seed=808")
+        play_to_the_end(page, RACE_AND_QUIT)
+        closing = page.rows()
+        recording = page.evaluate("dravenixPage.recording").encode()
+        page.put("own.rec", recording)
+        page.command("Page.navigate", {"url": page.base + "index.html?replay=own.rec&speed=1"})
+        page.wait_for("window.dravenixPage && dravenixPage.state === 'playing' && dravenixPage.paints > 0")
+        check(page.evaluate("document.getElementById('speed').value") == "1", "the speed asked for is not shown")
+        # Into the race, where the recorded waits hold the replay back.
+        page.wait_for("dravenixPage.cells().some((c, i) => i >= 24 * 80 && (c & 255) === 62)", timeout=30)
+        page.evaluate("document.getElementById('pause').click()")
+        check(page.evaluate("document.getElementById('pause').textContent") == "Go on", "Pause did not say Go on")
+        page.settle()
+        held = page.rows()
+        time.sleep(1.5)
+        check(page.evaluate("dravenixPage.state") == "playing" and page.rows() == held,
+              "the paused replay went on:\n" + text_of(held) + "\n----\n" + text_of(page.rows()))
+        page.evaluate("document.getElementById('pause').click()")
+        page.wait_for("dravenixPage.state === 'ended'", timeout=60)
+        check(page.evaluate("dravenixPage.status") == 0, "the replay failed: " +
+              page.evaluate("document.getElementById('status').textContent"))
+        check(page.rows() == closing, "the replay ended elsewhere:\n" + text_of(page.rows()))
+        check(page.evaluate("document.getElementById('pause').hidden"), "Pause is still offered after the replay")
+    print("replayed %d bytes at 1x, held while paused, to the same closing text" % len(recording))
 
 
 def touch_pad(site, native):
@@ -331,7 +391,7 @@ def touch_pad(site, native):
 
 
 TESTS = {f.__name__: f for f in (title_pixels, keys_reach_the_game, whole_game, page_recording_in_the_terminal,
-                                 terminal_recording_in_the_page, touch_pad)}
+                                 terminal_recording_in_the_page, replay_pause, touch_pad)}
 
 if __name__ == "__main__":
     site, native, name = sys.argv[1:4]
