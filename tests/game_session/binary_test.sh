@@ -158,7 +158,7 @@ for row in "game.rec|" "seed.rec|${prompts[0]}" "key.rec|${prompts[1]}"; do
   file=$scratch/edited/${row%%|*}
   line=${row#*|}
   cmp -s "$file" "$recorded" && [ -n "$line" ] && fail "${row%%|*} was not edited"
-  timeout 20 script -qec "stty rows 25 cols 80; $(printf '%q ' "$binary" --replay "$file" --speed 0) 2>$scratch/err; echo \$? >$scratch/status" \
+  TERM=xterm timeout 20 script -qec "stty rows 25 cols 80; $(printf '%q ' "$binary" --replay "$file" --speed 0) 2>$scratch/err; echo \$? >$scratch/status" \
     /dev/null </dev/null >"$scratch/terminal"
   status=$(cat "$scratch/status" 2>/dev/null || echo "none (it hung)")
   rm -f "$scratch/status"
