@@ -51,6 +51,15 @@ std::uint32_t screenDigest(const ScreenBuffer& screen) {
     return digest.value();
 }
 
+std::uint32_t textDigest(const ScreenBuffer& screen) {
+    Digest digest;
+    for (int row = 1; row <= kScreenRows; ++row)
+        for (int column = 1; column <= kScreenColumns; ++column) digest.add(screen.cell(row, column).glyph);
+    digest.add(screen.cursorRow());
+    digest.add(screen.cursorColumn());
+    return digest.value();
+}
+
 std::uint32_t raceDigest(const GameContext& game) {
     Digest digest;
     const RaceState& race = game.race;
@@ -88,7 +97,8 @@ Record raceEndCheckpoint(const GameContext& game, RaceEndKind ending) {
     record.ending = endingOf(ending);
     record.score = game.campaign.score;
     record.carsUnlocked = game.campaign.carsUnlocked;
-    record.screen = screenDigest(game.console.screen());
+    // The race's end shows a blinking prompt.
+    record.screen = textDigest(game.console.screen());
     return record;
 }
 
@@ -96,7 +106,7 @@ Record gameEndCheckpoint(const GameContext& game) {
     Record record;
     record.kind = RecordKind::End;
     record.score = game.campaign.score;
-    record.screen = screenDigest(game.console.screen());
+    record.screen = textDigest(game.console.screen());
     return record;
 }
 

@@ -30,13 +30,17 @@ namespace {
 
 const std::string kVersion = "continue-test";
 
-// One campaign of the automatic player, recorded; its journal.
-std::string recordCampaign(unsigned seed) {
+// One campaign of the automatic player, recorded; its journal. `calm`: the
+// blinks are let change at one poll in three only, as a calm player's front
+// end lets them.
+std::string recordCampaign(unsigned seed, bool calm = false) {
     MemoryFile file;
     {
         JournalWriter writer(file.take(), kVersion);
         MemoryFrontEnd inputs(seed);
         inputs.setEmptyPollLimit(100);
+        int asked = 0;
+        if (calm) inputs.setBlinkGate([&] { return ++asked % 3 == 0; });
         RecordingFrontEnd recording(inputs, seed, &writer);
         Console console(recording);
         GameContext game(console, gameCatalogue());
@@ -131,6 +135,22 @@ TEST(ContinuingFrontEnd, ACutOffCampaignGoesOnIntoOneWholeRecording) {
                 EXPECT_FALSE(rehearsal.cutOff);
             }
         }
+    }
+}
+
+// The viewer's calm setting changes only when a prompt's colour shows, never
+// the game: a game played calm replays, and is checked, on any front end.
+TEST(ContinuingFrontEnd, AGamePlayedCalmReplaysAndGoesOnWhateverTheViewersSetting) {
+    for (unsigned seed : {5u, 13u}) {
+        SCOPED_TRACE(seed);
+        const std::string calm = recordCampaign(seed, true);
+        Problem problem;
+        const auto journal = Journal::check(calm, kVersion, problem);
+        ASSERT_TRUE(journal) << problem.message;
+        ASSERT_TRUE(journal->complete());
+        const Rehearsal rehearsal = rehearseReplay(*journal, playGame);
+        EXPECT_FALSE(rehearsal.problem) << (rehearsal.problem ? rehearsal.problem->message : "");
+        EXPECT_FALSE(rehearsal.cutOff);
     }
 }
 
