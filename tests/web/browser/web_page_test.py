@@ -215,13 +215,15 @@ def whole_game(site, native):
 
 
 def tmux(socket, *args):
-    return subprocess.run(["tmux", "-L", socket, "-f", "/dev/null", *args], capture_output=True, text=True)
+    return subprocess.run(["tmux", "-S", socket, "-f", "/dev/null", *args], capture_output=True, text=True)
 
 
 def in_tmux(command, keys=(), timeout=60):
     """Runs the terminal game in an 80x25 tmux pane; returns (status, pane text)."""
-    socket = "dravenix-web-%d" % os.getpid()
     scratch = tempfile.mkdtemp(prefix="dravenix-tmux-")
+    # In the scratch folder, so that its removal takes the socket too (a
+    # killed server leaves its socket file behind).
+    socket = os.path.join(scratch, "tmux")
     status_file = os.path.join(scratch, "status")
     try:
         shell = "%s; echo $? > %s; sleep 600" % (command, status_file)
