@@ -1,9 +1,13 @@
 #include "tests/window/font_files.h"
 
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include <zlib.h>
+
+#include "window/psf_font.h"
+#include "window/window_front_end.h"
 
 namespace dravenix::test {
 namespace {
@@ -113,6 +117,16 @@ std::string writeGzip(const ScratchFolder& folder, std::string_view name, const 
     gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size()));
     gzclose(out);
     return file.string();
+}
+
+const CellFont& defaultCellFont() {
+    static const CellFont font = [] {
+        std::string problem;
+        const std::optional<PsfFont> psf = PsfFont::load(kDefaultFontPath, problem);
+        if (!psf) throw std::runtime_error(problem);
+        return CellFont(*psf);
+    }();
+    return font;
 }
 
 }  // namespace dravenix::test

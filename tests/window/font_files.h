@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/scratch_folder.h"
+#include "window/cell_font.h"
 
 namespace dravenix::test {
 
@@ -31,6 +32,10 @@ Bytes psf2Font(int width, int height, const std::vector<TestGlyph>& glyphs, bool
 // A glyph of the given size whose pixel (x, y) is set when (x * 3 + y * 5 +
 // salt) % 7 < 3: distinct glyphs for distinct salts, no row or column blank.
 TestGlyph patternGlyph(int width, int height, int salt, std::vector<char32_t> characters);
+
+// The window's default font (console-data's VGA font), read once; throws
+// when it cannot be read.
+const CellFont& defaultCellFont();
 
 // Writes the bytes gzip-compressed into the folder; the file's full path.
 std::string writeGzip(const ScratchFolder& folder, std::string_view name, const Bytes& bytes);

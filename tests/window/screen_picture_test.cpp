@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "tests/window/font_files.h"
 #include "tests/window/picture_check.h"
 #include "window/psf_font.h"
 #include "window/screen_picture.h"
@@ -28,12 +29,6 @@ Surface makeSurface(int width, int height, Uint32 format) {
     return surface;
 }
 
-CellFont defaultFont() {
-    std::string problem;
-    const std::optional<PsfFont> font = PsfFont::load(kDefaultFontPath, problem);
-    if (!font) throw std::runtime_error(problem);
-    return CellFont(*font);
-}
 
 struct Placed {
     int row;
@@ -64,7 +59,7 @@ ScreenBuffer screenWith(const std::vector<Placed>& cells) {
 }
 
 TEST(ScreenPicture, CellsMatchTheFontInThePaletteAtEveryScaleAndFormat) {
-    const CellFont font = defaultFont();
+    const CellFont font = test::defaultCellFont();
     const ScreenBuffer screen = screenWith(kCells);
     struct Row {
         int width;
@@ -109,7 +104,7 @@ TEST(ScreenPicture, CellsMatchTheFontInThePaletteAtEveryScaleAndFormat) {
 }
 
 TEST(ScreenPicture, OnlyChangedCellsAreDrawnAgain) {
-    const CellFont font = defaultFont();
+    const CellFont font = test::defaultCellFont();
     ScreenBuffer screen = screenWith(kCells);
     ScreenPicture picture(font);
     Surface target = makeSurface(1500, 900, SDL_PIXELFORMAT_RGB888);
@@ -198,7 +193,7 @@ TEST(ScreenPicture, LayoutFitsTheShapeCentred) {
 // around, and changed cells drawn on their own give the very pixels a whole
 // drawing gives.
 TEST(ScreenPicture, AFilledPictureDrawsItsChangesAsTheWholeWould) {
-    const CellFont font = defaultFont();
+    const CellFont font = test::defaultCellFont();
     ScreenBuffer screen = screenWith(kCells);
     for (const PictureShape shape : {PictureShape{true, false}, PictureShape{true, true}, PictureShape{false, true}}) {
         SCOPED_TRACE(std::string(shape.fill ? "fill" : "whole") + (shape.vgaShape ? " 4:3" : ""));

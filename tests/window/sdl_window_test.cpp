@@ -53,12 +53,6 @@ private:
 // memory; the variable is put back as it was afterwards.
 class SdlWindowTest : public ::testing::Test {
 protected:
-    static CellFont defaultFont() {
-        std::string problem;
-        const std::optional<PsfFont> font = PsfFont::load(kDefaultFontPath, problem);
-        if (!font) throw std::runtime_error(problem);
-        return CellFont(*font);
-    }
 
 private:
     ScopedVariable driver_{"SDL_VIDEODRIVER", "dummy"};
@@ -161,7 +155,7 @@ TEST_F(SdlWindowTest, AScriptedSessionShowsTheSameScreensAsInMemory) {
     GameContext inMemory(inMemoryConsole, gameCatalogue());
     runProgram(inMemory);
 
-    const CellFont font = defaultFont();
+    const CellFont font = test::defaultCellFont();
     SdlWindow sdlWindow(font);
     Watcher window(sdlWindow, &sdlWindow, &font);
     for (char key : script) pushKey(key, true);
@@ -185,7 +179,7 @@ TEST_F(SdlWindowTest, AScriptedSessionShowsTheSameScreensAsInMemory) {
 }
 
 TEST_F(SdlWindowTest, ClosingTheWindowEndsTheGameAtOnce) {
-    const CellFont font = defaultFont();
+    const CellFont font = test::defaultCellFont();
     {
         SdlWindow window(font);
         pushKey('a', false);
@@ -206,7 +200,7 @@ TEST_F(SdlWindowTest, ClosingTheWindowEndsTheGameAtOnce) {
 }
 
 TEST_F(SdlWindowTest, AResizedWindowIsDrawnWholeAtItsNewScale) {
-    const CellFont font = defaultFont();
+    const CellFont font = test::defaultCellFont();
     SdlWindow window(font);
     // The dummy display is 1024x768: one picture fits, not two.
     int width = 0;
@@ -231,7 +225,7 @@ TEST_F(SdlWindowTest, AResizedWindowIsDrawnWholeAtItsNewScale) {
 }
 
 TEST_F(SdlWindowTest, TheEndWritesTheTextAndWaitsForAFreshKey) {
-    const CellFont font = defaultFont();
+    const CellFont font = test::defaultCellFont();
     SdlWindow window(font);
     Console console(window);
     console.printLine("It's the end.");

@@ -25,18 +25,9 @@
 namespace dravenix::e2e {
 namespace {
 
-const CellFont& defaultFont() {
-    static const CellFont font = [] {
-        std::string problem;
-        const std::optional<PsfFont> psf = PsfFont::load(kDefaultFontPath, problem);
-        if (!psf) throw std::runtime_error(problem);
-        return CellFont(*psf);
-    }();
-    return font;
-}
 
 std::string row(const test::Picture& picture, int number, PictureLayout layout) {
-    return test::readRow(picture, defaultFont(), layout, number);
+    return test::readRow(picture, test::defaultCellFont(), layout, number);
 }
 
 
@@ -424,7 +415,7 @@ TEST(WindowOnDesktops, CalmPromptsChangeColourAtMostThreeTimesASecond) {
         // Over three seconds, with a margin of two: a prompt that blinks at
         // every poll changes some ninety times in that time.
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
-            const std::optional<Cell> cell = test::readCell(game.screenshot(), defaultFont(), layout, 25, column);
+            const std::optional<Cell> cell = test::readCell(game.screenshot(), test::defaultCellFont(), layout, 25, column);
             if (cell) colours.push_back(cell->foreground);
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -16,18 +16,9 @@ namespace {
 // The display is 1920x1080: two pictures fit, not three.
 constexpr PictureLayout kLayout{2, 0, 0};
 
-const CellFont& defaultFont() {
-    static const CellFont font = [] {
-        std::string problem;
-        const std::optional<PsfFont> psf = PsfFont::load(kDefaultFontPath, problem);
-        if (!psf) throw std::runtime_error(problem);
-        return CellFont(*psf);
-    }();
-    return font;
-}
 
 std::string row(const test::Picture& picture, int number, PictureLayout layout = kLayout) {
-    return test::readRow(picture, defaultFont(), layout, number);
+    return test::readRow(picture, test::defaultCellFont(), layout, number);
 }
 
 bool rowStartsWith(WindowGame& game, int number, const std::string& start) {
@@ -73,7 +64,7 @@ TEST(WindowEndToEnd, TitleToARaceAndTheEnd) {
     const std::size_t left = lap.find("LEFT [\x10\x10\x10\x10]");
     ASSERT_NE(left, std::string::npos) << lap;
     const std::optional<Cell> arrow =
-        test::readCell(race, defaultFont(), kLayout, 21, static_cast<int>(left) + 7);
+        test::readCell(race, test::defaultCellFont(), kLayout, 21, static_cast<int>(left) + 7);
     ASSERT_TRUE(arrow);
     EXPECT_EQ(*arrow, (Cell{0x10, 10, 1}));
 
