@@ -14,4 +14,9 @@ namespace dravenix {
 // prompt never vanishes.
 void blinkPromptUntilAnyKey(Console& console, std::string_view prompt);
 
+// One poll's worth of a blinking prompt centred on `row`: a fresh colour
+// drawn, and the prompt printed in it when it is the prompt's `first` showing
+// (so that it appears at once) or when the console says a blink may change.
+void drawBlinkingPrompt(Console& console, int row, std::string_view prompt, bool first);
+
 }  // namespace dravenix

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "campaign/blinking_prompt.h"
 #include "console/text_helpers.h"
 #include "console/keys.h"
 
@@ -183,17 +184,10 @@ RaceEndResult checkRaceEnd(GameContext& game) {
 
 void waitForBackspace(Console& console) {
     const std::string backspace(1, kBackspaceKey);
-    bool first = true;
-    do {
-        // Drawn at every poll, applied only when a blink may show.
-        const int colour = decorationInt(console, 1, 15);
-        if (first || console.blinkMayChange()) {
-            console.setColour(colour, 0);
-            console.moveCursor(24, 1);
-            printCentred(console, "Press Backspace to Continue");
-        }
-        first = false;
-    } while (console.pollKey() != backspace);
+    for (bool first = true;; first = false) {
+        drawBlinkingPrompt(console, 24, "Press Backspace to Continue", first);
+        if (console.pollKey() == backspace) return;
+    }
 }
 
 }  // namespace dravenix
