@@ -112,12 +112,13 @@ std::vector<Field> fields() {
         {"the missiles of the car raced", [](GameContext& g) { ++g.playerMissiles(); }},
 
         {"messages queued", [](GameContext& g) { g.messages.messages.push_back("Spikes!"); }, Seen::Nowhere,
-         "a prompt is drawn only when the queue is empty, and what a showing queued is on the screen then"},
+         "a prompt is drawn only when a showing has emptied the queue, so at every prompt it holds nothing"},
         {"the message queue's auto advance", [](GameContext& g) { g.messages.autoAdvanceTurn = 0; }, Seen::Nowhere,
          "at a prompt it is the campaign's setting again; whether a showing waited for a key or the clock is an "
          "input the replay checks"},
         {"auto advance", [](GameContext& g) { g.campaign.autoAdvance = 0; }, Seen::Nowhere,
-         "it decides whether a showing reads a key or the clock, and a replay fed the other parts at that input"},
+         "it decides whether a showing waits on the clock or for a key, so a replay that differs in it asks for "
+         "another kind of input than the recording holds, which the replay checks"},
         // Another car carrying the same weapons: the car alone.
         {"the car raced",
          [](GameContext& g) {
