@@ -1,9 +1,10 @@
 // Recordings made by released versions of the game, kept byte for byte as
-// the game wrote them, replayed by every build. The recorder and the
-// replayer share the journal and digest code, so a change to either (a
-// digest that skips a row or a colour, a race end written another way)
-// passes every round trip while the players' recordings stop replaying:
-// here it fails.
+// the game wrote them and checked by every build: replayed to their last
+// checkpoint by a build of their release, refused by name by any other. The
+// recorder and the replayer share the journal and digest code, so a change
+// to either (a digest that skips a row or a colour, a race end written
+// another way) passes every round trip while the players' recordings stop
+// replaying: here it fails.
 
 #include <gtest/gtest.h>
 
