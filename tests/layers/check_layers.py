@@ -8,6 +8,12 @@ picture a reader sees and the rule the build keeps are one text:
     - `console/` → nothing: ...
     - `tests/` → every folder: ...
 
+Every include is judged by the file it reaches, as the compiler finds it:
+a quoted name beside the including file first, then (quoted or angled)
+from the top of the tree, where the build's include path starts. So
+"../journal/journal.h", <campaign/program_flow.h> and
+"race/../campaign/program_flow.h" are all judged by the folder they land in.
+
 Also checked: a header that leaves terminal/ never reaches curses, and one
 that leaves window/ never reaches SDL or Xlib, directly or through the
 folder's own headers.
@@ -82,6 +88,32 @@ def includes(path):
                 yield number, "angle", angle.group(1)
 
 
+def resolve(root, path, kind, name):
+    """The file an include reaches, relative to root, or None when it lies
+    outside the tree (a system or library header)."""
+    def inside(candidate):
+        relative = os.path.relpath(os.path.normpath(candidate), root)
+        return None if relative == ".." or relative.startswith(".." + os.sep) else relative.replace(os.sep, "/")
+
+    if kind == "quoted":
+        beside = os.path.join(os.path.dirname(path), name)
+        if os.path.isfile(beside):
+            return inside(beside)
+    from_top = inside(os.path.join(root, name))
+    if from_top is None:
+        return None
+    # An angled name is ours only when the tree holds it (<string> is not);
+    # a quoted one that names a folder of ours is judged by that folder even
+    # if the file is missing, since nothing else would be found first.
+    if kind == "angle" and not os.path.isfile(os.path.join(root, name)):
+        return None
+    return from_top
+
+
+def shown(kind, name):
+    return f'"{name}"' if kind == "quoted" else f"<{name}>"
+
+
 def check(root):
     """Returns the list of faults, one line each."""
     table = read_layout(os.path.join(root, "README.md"))
@@ -89,11 +121,12 @@ def check(root):
         return [f"{os.path.join(root, 'README.md')}: no Layout list to check against"]
     faults = []
     folders = set(table)
-    # header (relative to root) -> list of (line, include) for the private check
+    # header (relative to root) -> list of (line, kind, name, resolved) for
+    # the private check
     headers = {}
     included_from_outside = set()
     for folder, path in sources(root):
-        relative = os.path.relpath(path, root)
+        relative = os.path.relpath(path, root).replace(os.sep, "/")
         if folder == "":
             faults.append(f"{relative}:1: a source at the top of the tree belongs to no layer")
             continue
@@ -101,22 +134,24 @@ def check(root):
             faults.append(f"{relative}:1: the folder {folder}/ is not in the README's Layout list")
             continue
         allowed = table[folder]
-        found = list(includes(path))
+        found = [(number, kind, name, resolve(root, path, kind, name)) for number, kind, name in includes(path)]
         if relative.endswith((".h", ".hpp")):
             headers[relative] = found
-        for number, kind, name in found:
-            if kind != "quoted" or "/" not in name:
+        for number, kind, name, reached in found:
+            if reached is None or "/" not in reached:
                 continue
-            target = name.split("/", 1)[0]
+            target = reached.split("/", 1)[0]
             if target not in folders:
                 continue
             # The tests may look inside a front end; the program may not.
             if target != folder and allowed is not None:
-                included_from_outside.add(name)
+                included_from_outside.add(reached)
             if target == folder or allowed is None or target in allowed:
                 continue
             may = ", ".join(f"{f}/" for f in sorted(allowed)) or "nothing"
-            faults.append(f"{relative}:{number}: includes \"{name}\", but {folder}/ may include only {may}")
+            landing = "" if reached == name else f" ({reached})"
+            faults.append(f"{relative}:{number}: includes {shown(kind, name)}{landing}, "
+                          f"but {folder}/ may include only {may}")
 
     for folder, libraries in PRIVATE_LIBRARIES.items():
         for header in sorted(h for h in included_from_outside if h.startswith(folder + "/")):
@@ -127,13 +162,13 @@ def check(root):
                 if current in seen or current not in headers:
                     continue
                 seen.add(current)
-                for number, kind, name in headers[current]:
-                    if kind == "angle" and name.startswith(libraries):
+                for number, kind, name, reached in headers[current]:
+                    if reached is None and name.startswith(libraries):
                         via = "" if current == header else f" (through {header})"
-                        faults.append(f"{current}:{number}: includes <{name}>, which must stay inside "
+                        faults.append(f"{current}:{number}: includes {shown(kind, name)}, which must stay inside "
                                       f"{folder}/, yet this header is included outside it{via}")
-                    elif kind == "quoted" and name.startswith(folder + "/"):
-                        waiting.append(name)
+                    elif reached is not None and reached.startswith(folder + "/"):
+                        waiting.append(reached)
     return faults
 
 
@@ -149,30 +184,48 @@ def self_test():
               "- `console/` → nothing: the console.\n"
               "- `race/` → `console/`: one race.\n"
               "- `campaign/` → `race/`, `console/`: the campaign.\n"
+              "- `journal/` → `console/`: the recordings.\n"
               "- `window/` → `console/`: a front end.\n"
-              "- `program/` → `campaign/`, `window/`, `console/`: the wiring.\n"
+              "- `program/` → `campaign/`, `journal/`, `window/`, `console/`: the wiring.\n"
               "- `tests/` → every folder: the tests.\n\n## Licence\n")
     clean = {
         "README.md": readme,
         "console/console.h": "#pragma once\n#include <string>\n",
         "race/race.h": '#pragma once\n#include "console/console.h"\n',
-        "campaign/flow.cpp": '#include "race/race.h"\n#include "campaign/flow.h"\n',
-        "campaign/flow.h": "#pragma once\n",
+        # Beside the file, up and back, and angled: all land in allowed folders.
+        "race/race.cpp": '#include "race.h"\n#include "../console/console.h"\n#include <console/console.h>\n',
+        "campaign/flow.cpp": ('#include "race/race.h"\n#include "campaign/program_flow.h"\n'
+                              '#include "../race/race.h"\n#include <race/race.h>\n#include "program_flow.h"\n'),
+        "campaign/program_flow.h": "#pragma once\n",
+        "journal/journal.h": '#pragma once\n#include "../console/console.h"\n',
         "window/window.h": '#pragma once\n#include "window/detail.h"\n',
         "window/detail.h": "#pragma once\n#include <vector>\n",
         "window/window.cpp": '#include <SDL.h>\n#include "window/window.h"\n',
-        "program/main.cpp": '#include "window/window.h"\n#include "campaign/flow.h"\n',
+        "program/main.cpp": '#include "window/window.h"\n#include "campaign/program_flow.h"\n',
         "tests/race_test.cpp": '#include "program/anything.h"\n',
         "tests/window_test.cpp": '#include "window/inside.h"\n',
         "window/inside.h": "#pragma once\n#include <SDL.h>\n",
     }
     # Each planted fault, and the words its report must hold.
     planted = [
-        ("a back arrow", {"race/race.cpp": '#include <map>\n\n#include "campaign/flow.h"\n'},
-         'race/race.cpp:3: includes "campaign/flow.h", but race/ may include only console/'),
+        ("a back arrow", {"race/race.cpp": '#include <map>\n\n#include "campaign/program_flow.h"\n'},
+         'race/race.cpp:3: includes "campaign/program_flow.h", but race/ may include only console/'),
+        ("a back arrow in angle brackets", {"race/race.cpp": "#include <campaign/program_flow.h>\n"},
+         "race/race.cpp:1: includes <campaign/program_flow.h>, but race/ may include only console/"),
+        ("a back arrow up and over", {"race/race.cpp": '#include <map>\n#include "../journal/journal.h"\n'},
+         'race/race.cpp:2: includes "../journal/journal.h" (journal/journal.h), but race/ may include only console/'),
+        ("a back arrow through its own folder", {"race/race.cpp": '#include "race/../campaign/program_flow.h"\n'},
+         'race/race.cpp:1: includes "race/../campaign/program_flow.h" (campaign/program_flow.h), '
+         "but race/ may include only console/"),
         ("the base reaching up", {"console/console.cpp": '#include "race/race.h"\n'},
          'console/console.cpp:1: includes "race/race.h", but console/ may include only nothing'),
+        ("the base reaching up from beside", {"console/console.cpp": '#include "../race/race.h"\n'},
+         'console/console.cpp:1: includes "../race/race.h" (race/race.h), but console/ may include only nothing'),
         ("SDL in a header used outside", {"window/detail.h": "#pragma once\n#include <SDL.h>\n"},
+         "window/detail.h:2: includes <SDL.h>, which must stay inside window/"),
+        ("SDL in a header reached by a relative path",
+         {"window/detail.h": "#pragma once\n#include <SDL.h>\n", "program/main.cpp": '#include "../window/window.h"\n',
+          "window/window.h": '#pragma once\n#include "detail.h"\n'},
          "window/detail.h:2: includes <SDL.h>, which must stay inside window/"),
         ("a folder the list lacks", {"web/page.cpp": "int x;\n"}, "web/page.cpp:1: the folder web/"),
         ("a loose source", {"main.cpp": "int main() {}\n"}, "main.cpp:1: a source at the top"),

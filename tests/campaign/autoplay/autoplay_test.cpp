@@ -9,8 +9,10 @@
 // DRAVENIX_AUTOPLAY_FIRST_SEED=<seed> (1 by default, so separate runs can
 // cover separate seeds), on DRAVENIX_AUTOPLAY_THREADS=<count> threads (by
 // default the CPUs this process may run on, at most 8). Those fail only on a
-// broken invariant; a setting that is not a whole number in its range is
-// refused.
+// broken invariant, or on a race count the seeds left run out before; a
+// setting that is not a whole number in its range is refused. A broken
+// invariant is printed as soon as its campaign ends, so a soak stopped early
+// still shows what it found.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +20,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
+#include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +108,8 @@ CampaignResult playCampaign(unsigned seed) {
     return result;
 }
 
+constexpr long long kLastSeed = std::numeric_limits<std::uint32_t>::max();
+
 // How many campaigns a run plays, from which seed, on how many threads.
 struct SoakPlan {
     std::uint32_t firstSeed = 1;
@@ -111,15 +119,17 @@ struct SoakPlan {
     bool defaultRun = true;      // the 1,000 from seed 1 that must reach every outcome
 };
 
-// The plan the environment asks for; a setting that will not do fills `problem`.
-std::optional<SoakPlan> soakPlan(std::string& problem) {
-    constexpr long long kLastSeed = std::numeric_limits<std::uint32_t>::max();
+// Reads one setting by name: null when it is not given.
+using Settings = std::function<const char*(const char*)>;
+
+// The plan the settings ask for; a setting that will not do fills `problem`.
+std::optional<SoakPlan> soakPlan(const Settings& setting, std::string& problem) {
     constexpr long long kMany = 1'000'000'000'000LL;
-    const char* single = std::getenv("DRAVENIX_AUTOPLAY_SEED");
-    const char* first = std::getenv("DRAVENIX_AUTOPLAY_FIRST_SEED");
-    const char* campaigns = std::getenv("DRAVENIX_AUTOPLAY_CAMPAIGNS");
-    const char* races = std::getenv("DRAVENIX_AUTOPLAY_RACES");
-    const char* threads = std::getenv("DRAVENIX_AUTOPLAY_THREADS");
+    const char* single = setting("DRAVENIX_AUTOPLAY_SEED");
+    const char* first = setting("DRAVENIX_AUTOPLAY_FIRST_SEED");
+    const char* campaigns = setting("DRAVENIX_AUTOPLAY_CAMPAIGNS");
+    const char* races = setting("DRAVENIX_AUTOPLAY_RACES");
+    const char* threads = setting("DRAVENIX_AUTOPLAY_THREADS");
     SoakPlan plan;
     if (single != nullptr && (first != nullptr || campaigns != nullptr || races != nullptr)) {
         problem = "DRAVENIX_AUTOPLAY_SEED plays one seed alone: leave out FIRST_SEED, CAMPAIGNS and RACES";
@@ -177,31 +187,139 @@ TEST(SoakSettings, WholeNumbersInRangeOnlyAndTheRestRefusedByName) {
     }
 }
 
+// What a run of campaigns found.
+struct SoakRun {
+    Coverage total;
+    std::vector<std::pair<std::uint32_t, std::string>> failures;  // in seed order
+    std::uint32_t lastSeed = 0;
+    // Why the run played fewer races than it was asked to; empty when it did not.
+    std::string shortfall;
+};
+
+// Plays the plan's campaigns. Each broken invariant goes to `log` as soon as
+// its campaign ends, so that a soak stopped early still shows what it found.
+SoakRun runSoak(const SoakPlan& plan, const std::function<CampaignResult(std::uint32_t)>& play, std::ostream& log) {
+    // Campaigns share nothing, so they run on several threads; the totals
+    // are summed as they finish.
+    SoakRun run;
+    run.lastSeed = plan.firstSeed;
+    const std::function<bool(std::uint32_t, CampaignResult&&)> take = [&](std::uint32_t seed, CampaignResult&& result) {
+        const long racesBefore = run.total.races;
+        run.total.add(result.coverage);
+        run.lastSeed = std::max(run.lastSeed, seed);
+        for (std::string& violation : result.violations) {
+            log << "seed " << seed << " (replay with DRAVENIX_AUTOPLAY_SEED=" << seed << "): " << violation << std::endl;
+            run.failures.emplace_back(seed, std::move(violation));
+        }
+        if (plan.races > 0 && run.total.races / 100'000 != racesBefore / 100'000)
+            log << run.total.races << " races played" << std::endl;
+        return plan.races == 0 || run.total.races < plan.races;
+    };
+    sweepSeeds(plan.firstSeed, plan.campaigns, plan.threads, play, take);
+    std::sort(run.failures.begin(), run.failures.end());
+    // The sweep stops early only at the target, so a run short of it ran out
+    // of seeds.
+    if (plan.races > 0 && run.total.races < plan.races) {
+        run.shortfall = "DRAVENIX_AUTOPLAY_RACES=" + std::to_string(plan.races) + " cannot be reached from seed " +
+                        std::to_string(plan.firstSeed) + ": every seed up to the last, " + std::to_string(kLastSeed) +
+                        ", was played (campaigns " + std::to_string(run.total.campaigns) + ", races " +
+                        std::to_string(run.total.races) + "); give a lower DRAVENIX_AUTOPLAY_FIRST_SEED";
+    }
+    return run;
+}
+
+// Settings from a table rather than the environment.
+Settings settingsOf(const std::map<std::string, std::string>& values) {
+    return [values](const char* name) -> const char* {
+        const auto found = values.find(name);
+        return found == values.end() ? nullptr : found->second.c_str();
+    };
+}
+
+// A campaign of one race, with a broken invariant for the seeds asked.
+std::function<CampaignResult(std::uint32_t)> oneRaceCampaigns(std::vector<std::uint32_t> brokenOn = {}) {
+    return [brokenOn](std::uint32_t seed) {
+        CampaignResult result;
+        result.coverage.campaigns = 1;
+        result.coverage.races = 1;
+        if (std::find(brokenOn.begin(), brokenOn.end(), seed) != brokenOn.end())
+            result.violations.push_back("armour below zero");
+        return result;
+    };
+}
+
+TEST(SoakRuns, ARaceTargetBeyondTheLastSeedFailsSayingWhy) {
+    std::string problem;
+    const auto plan = soakPlan(settingsOf({{"DRAVENIX_AUTOPLAY_FIRST_SEED", "4294967295"},
+                                           {"DRAVENIX_AUTOPLAY_RACES", "100"},
+                                           {"DRAVENIX_AUTOPLAY_THREADS", "1"}}),
+                               problem);
+    ASSERT_TRUE(plan.has_value()) << problem;
+    std::ostringstream log;
+    const SoakRun run = runSoak(*plan, playCampaign, log);
+    EXPECT_EQ(run.total.campaigns, 1);
+    EXPECT_EQ(run.lastSeed, 4294967295u);
+    EXPECT_EQ(run.shortfall, "DRAVENIX_AUTOPLAY_RACES=100 cannot be reached from seed 4294967295: every seed up to "
+                             "the last, 4294967295, was played (campaigns 1, races " +
+                                 std::to_string(run.total.races) + "); give a lower DRAVENIX_AUTOPLAY_FIRST_SEED");
+}
+
+TEST(SoakRuns, ATargetReachedOnTheLastSeedIsNoShortfall) {
+    struct Row {
+        const char* races;
+        long campaigns;
+        bool short_;
+    };
+    // Six seeds are left from 4294967290, each playing one race.
+    for (const Row row : {Row{"5", 5, false}, Row{"6", 6, false}, Row{"7", 6, true}}) {
+        SCOPED_TRACE(row.races);
+        std::string problem;
+        const auto plan = soakPlan(settingsOf({{"DRAVENIX_AUTOPLAY_FIRST_SEED", "4294967290"},
+                                               {"DRAVENIX_AUTOPLAY_RACES", row.races},
+                                               {"DRAVENIX_AUTOPLAY_THREADS", "1"}}),
+                                   problem);
+        ASSERT_TRUE(plan.has_value()) << problem;
+        std::ostringstream log;
+        const SoakRun run = runSoak(*plan, oneRaceCampaigns(), log);
+        EXPECT_EQ(run.total.campaigns, row.campaigns);
+        EXPECT_EQ(!run.shortfall.empty(), row.short_) << run.shortfall;
+    }
+}
+
+TEST(SoakRuns, AViolationIsPrintedBeforeTheNextCampaignStarts) {
+    std::ostringstream log;
+    const auto broken = oneRaceCampaigns({11});
+    std::vector<std::string> logBefore;
+    const auto play = [&](std::uint32_t seed) {
+        logBefore.push_back(log.str());
+        return broken(seed);
+    };
+    SoakPlan plan;
+    plan.firstSeed = 10;
+    plan.campaigns = 4;
+    plan.threads = 1;
+    const SoakRun run = runSoak(plan, play, log);
+    const std::string line = "seed 11 (replay with DRAVENIX_AUTOPLAY_SEED=11): armour below zero\n";
+    ASSERT_EQ(logBefore.size(), 4u);
+    EXPECT_EQ(logBefore[1], "");
+    EXPECT_EQ(logBefore[2], line);
+    EXPECT_EQ(log.str(), line);
+    ASSERT_EQ(run.failures.size(), 1u);
+    EXPECT_EQ(run.failures[0], (std::pair<std::uint32_t, std::string>{11, "armour below zero"}));
+}
+
 TEST(AutoPlay, ThousandCampaignsKeepEveryInvariantAndReachEveryOutcome) {
     std::string problem;
-    const std::optional<SoakPlan> plan = soakPlan(problem);
+    const std::optional<SoakPlan> plan = soakPlan([](const char* name) { return std::getenv(name); }, problem);
     if (!plan) GTEST_FAIL() << problem;
 
-    // Campaigns share nothing, so they run on several threads; the totals
-    // are summed as they finish and the failures reported in seed order.
-    Coverage total;
-    std::vector<std::pair<std::uint32_t, std::string>> failures;
-    std::uint32_t lastSeed = plan->firstSeed;
     const auto began = std::chrono::steady_clock::now();
-    const std::function<CampaignResult(std::uint32_t)> play = playCampaign;
-    const std::function<bool(std::uint32_t, CampaignResult&&)> take = [&](std::uint32_t seed, CampaignResult&& result) {
-        const long racesBefore = total.races;
-        total.add(result.coverage);
-        lastSeed = std::max(lastSeed, seed);
-        for (std::string& violation : result.violations) failures.emplace_back(seed, std::move(violation));
-        if (plan->races > 0 && total.races / 100'000 != racesBefore / 100'000)
-            std::cerr << total.races << " races played" << std::endl;
-        return plan->races == 0 || total.races < plan->races;
-    };
-    sweepSeeds(plan->firstSeed, plan->campaigns, plan->threads, play, take);
-    std::sort(failures.begin(), failures.end());
-    for (const auto& [seed, violation] : failures)
+    const SoakRun run = runSoak(*plan, playCampaign, std::cerr);
+    for (const auto& [seed, violation] : run.failures)
         ADD_FAILURE() << "seed " << seed << " (replay with DRAVENIX_AUTOPLAY_SEED=" << seed << "): " << violation;
+    if (!run.shortfall.empty()) ADD_FAILURE() << run.shortfall;
+    const Coverage& total = run.total;
+    const std::uint32_t lastSeed = run.lastSeed;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     std::cout << "seeds " << plan->firstSeed << " to " << lastSeed << ": campaigns " << total.campaigns << ", races "
