@@ -1,6 +1,6 @@
 // Recordings made by released versions of the game, kept byte for byte as
-// the game wrote them and checked by every build: replayed to their last
-// checkpoint by a build of their release, refused by name by any other. The
+// the game wrote them and replayed to their last checkpoint by every build,
+// of their release and of every release after it. The
 // recorder and the replayer share the journal and digest code, so a change
 // to either (a digest that skips a row or a colour, a race end written
 // another way) passes every round trip while the players' recordings stop
@@ -24,10 +24,10 @@ namespace {
 using released::recordings;
 
 constexpr std::string_view kDeliberate =
-    "\nRecordings made by a release must replay in every build of it. A change to the journal format or to a "
-    "checkpoint digest makes every recording made so far unplayable, so it must come with a deliberate version "
-    "bump (VERSION in the top CMakeLists.txt), and the new release's recordings go into a folder of their own under "
-    "tests/journal/released/.";
+    "\nRecordings made by a release must replay in every build from then on. A change to the journal format or to "
+    "a checkpoint digest would make the players' recordings unplayable: it must be a deliberate version bump "
+    "(VERSION in the top CMakeLists.txt) that still reads the older releases' recordings, with the new release's "
+    "recordings in a folder of their own under tests/journal/released/.";
 
 void playUnseen(FrontEnd& frontEnd, GameObserver& observer) { runGame(frontEnd, &observer); }
 
@@ -41,17 +41,7 @@ TEST(ReleasedRecordings, EachReplaysWithEveryCheckpointAsRecorded) {
         SCOPED_TRACE(nameOf(recording));
         Problem problem;
         const auto journal = Journal::check(std::string(recording.text), gameVersion(), problem);
-        if (recording.version != gameVersion()) {
-            // Another release's: refused at its first line, by name, rather
-            // than played as some other game.
-            EXPECT_FALSE(journal.has_value());
-            EXPECT_EQ(problem.line, 1);
-            EXPECT_NE(problem.message.find("recorded by dravenix '" + std::string(recording.version) + "'"),
-                      std::string::npos)
-                << problem.message;
-            continue;
-        }
-        ++ofThisRelease;
+        if (recording.version == gameVersion()) ++ofThisRelease;
         ASSERT_TRUE(journal.has_value()) << "line " << problem.line << ": " << problem.message << kDeliberate;
         EXPECT_EQ(journal->complete(), recording.whole) << kDeliberate;
         const Rehearsal rehearsal = rehearseReplay(*journal, playUnseen);
@@ -85,9 +75,6 @@ TEST(ReleasedRecordings, AChangedCheckpointIsCaughtAtItsLine) {
         {"1.0.0", "cut_off.rec", "p ", "p 0"},
     };
     for (const Edit& edit : edits) {
-        // Another release's recordings are refused whole, as the test above
-        // makes sure.
-        if (edit.version != gameVersion()) continue;
         SCOPED_TRACE(edit.name);
         const released::Recording* kept = nullptr;
         for (const released::Recording& recording : recordings())
