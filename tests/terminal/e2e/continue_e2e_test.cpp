@@ -310,6 +310,25 @@ TEST(ReplayTitles, TheTerminalsTitleNamesTheReplayAndThePauseAndComesBack) {
     replay.pane.sendKeys({"Escape"});
     EXPECT_EQ(replay.status(), "0");
     EXPECT_EQ(replay.pane.query("#{pane_title}"), "inner");
+    // A replay stopped by Escape leaves nothing of its screen behind.
+    for (const std::string& shown : replay.pane.rows()) EXPECT_EQ(shown, "");
+}
+
+TEST(ReplayTitles, ASignalEndingTheReplayPutsTheOldTitleBack) {
+    ScratchFolder files;
+    const std::string recording = (files / "game.rec").string();
+    ASSERT_NO_FATAL_FAILURE(recordShortGame(recording));
+    for (const int signalNumber : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        GameInPane replay({"--replay", recording, "--speed", "0.1"}, titledLaunch("xterm-256color"));
+        ASSERT_TRUE(waitUntil([&] { return replay.pane.query("#{pane_title}") == "inner"; }));
+        replay.scratch.write("go", "");
+        ASSERT_TRUE(waitUntil([&] { return replay.pane.query("#{pane_title}") == "Dravenix - replay of " + recording; }))
+            << replay.pane.query("#{pane_title}");
+        ::kill(gamePid(replay.scratch), signalNumber);
+        EXPECT_EQ(replay.status(), std::to_string(128 + signalNumber));
+        EXPECT_EQ(replay.pane.query("#{pane_title}"), "inner");
+    }
 }
 
 TEST(ReplayTitles, ALinuxConsoleGetsNoTitle) {
