@@ -314,19 +314,30 @@ TEST(ReplayTitles, TheTerminalsTitleNamesTheReplayAndThePauseAndComesBack) {
     for (const std::string& shown : replay.pane.rows()) EXPECT_EQ(shown, "");
 }
 
-TEST(ReplayTitles, ASignalEndingTheReplayPutsTheOldTitleBack) {
+// Inside tmux (whose terminal type, unlike xterm's, does not save and put
+// back the title when the game's screen comes and goes): the game's own
+// save and restore alone bring the old title back, however the replay ends.
+TEST(ReplayTitles, InsideTmuxTheOldTitleComesBackAtEscapeAndAtASignal) {
     ScratchFolder files;
     const std::string recording = (files / "game.rec").string();
     ASSERT_NO_FATAL_FAILURE(recordShortGame(recording));
-    for (const int signalNumber : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(signalNumber);
-        GameInPane replay({"--replay", recording, "--speed", "0.1"}, titledLaunch("xterm-256color"));
+    struct Row {
+        const char* name;
+        int signalNumber;  // 0: Escape
+        std::string status;
+    };
+    for (const Row& row : {Row{"Escape", 0, "0"}, Row{"SIGTERM", SIGTERM, "143"}, Row{"SIGHUP", SIGHUP, "129"}}) {
+        SCOPED_TRACE(row.name);
+        GameInPane replay({"--replay", recording, "--speed", "0.1"}, titledLaunch("tmux-256color"));
         ASSERT_TRUE(waitUntil([&] { return replay.pane.query("#{pane_title}") == "inner"; }));
         replay.scratch.write("go", "");
         ASSERT_TRUE(waitUntil([&] { return replay.pane.query("#{pane_title}") == "Dravenix - replay of " + recording; }))
             << replay.pane.query("#{pane_title}");
-        ::kill(gamePid(replay.scratch), signalNumber);
-        EXPECT_EQ(replay.status(), std::to_string(128 + signalNumber));
+        if (row.signalNumber == 0)
+            replay.pane.sendKeys({"Escape"});
+        else
+            ::kill(gamePid(replay.scratch), row.signalNumber);
+        EXPECT_EQ(replay.status(), row.status);
         EXPECT_EQ(replay.pane.query("#{pane_title}"), "inner");
     }
 }
