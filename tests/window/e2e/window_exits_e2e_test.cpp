@@ -1,0 +1,176 @@
+// How the window game ends, as a launcher sees it: by the signal that ended
+// it (its recording whole first), with a standard output that was closed or
+// cannot take the closing text, and at rest while it waits.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tests/window/e2e/x_session.h"
+
+namespace dravenix::e2e {
+namespace {
+
+constexpr PictureLayout kLayout{2, 0, 0};
+
+bool anyRowContains(WindowGame& game, const std::string& text) {
+    return waitUntil(
+        [&] {
+            const test::Picture shot = game.screenshot();
+            for (int number = 1; number <= kScreenRows; ++number)
+                if (test::readRow(shot, test::defaultCellFont(), kLayout, number).find(text) != std::string::npos)
+                    return true;
+            return false;
+        },
+        10.0);
+}
+
+// The game started through bash with the redirections given, standard error
+// in `err`; the state of the game is followed through its recording.
+class RedirectedGame {
+public:
+    RedirectedGame(const std::string& redirects, const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{"bash", "-c", "exec \"$0\" \"$@\" " + redirects, DRAVENIX_BINARY};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        test::ProcessSetup setup;
+        setup.output = scratch_ / "out";
+        setup.errors = scratch_ / "err";
+        game_.emplace(argv, setup);
+    }
+    unsigned long window() {
+        if (window_ == 0)
+            waitUntil(
+                [&] {
+                    int status = 0;
+                    const std::string found = runTool({"xdotool", "search", "--name", "^Dravenix$"}, &status);
+                    if (status == 0 && !found.empty()) window_ = std::stoul(found);
+                    return window_ != 0;
+                },
+                10.0);
+        if (window_ != 0) runTool({"xdotool", "windowfocus", std::to_string(window_)});
+        return window_;
+    }
+    void press(const std::string& key) { runTool({"xdotool", "key", key}); }
+    std::optional<int> waitForExit(double seconds) { return game_->waitForExit(seconds); }
+    std::string errors() const { return scratch_.read("err"); }
+    const test::ScratchFolder& scratch() const { return scratch_; }
+
+private:
+    test::ScratchFolder scratch_;
+    std::optional<test::Process> game_;
+    unsigned long window_ = 0;
+};
+
+// Plays to the closing text, followed by the recording: any key at the
+// title, Escape at the car selection; then a key ends the game.
+void playToTheEnd(RedirectedGame& game, const std::string& recording) {
+    ASSERT_NE(game.window(), 0u) << game.errors();
+    const auto recorded = [&](const std::string& line) {
+        return waitUntil([&] { return test::readFile(recording).find("\n" + line) != std::string::npos; }, 10.0);
+    };
+    // The window takes keys once it shows: pressed until one is read.
+    ASSERT_TRUE(waitUntil([&] {
+        game.press("x");
+        return recorded("k x ");
+    }, 10.0)) << test::readFile(recording);
+    game.press("Escape");
+    ASSERT_TRUE(recorded("end ")) << test::readFile(recording);
+    game.press("q");
+}
+
+TEST(WindowExits, ASignalEndsTheGameByItselfOnceTheRecordingIsWhole) {
+    XServer server;
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        test::ScratchFolder files;
+        const std::string recording = (files / "game.rec").string();
+        WindowGame game(server, {"--window", "--seed", "3000000001", "--record", recording});
+        ASSERT_NE(game.window(), 0u) << game.errors();
+        ASSERT_TRUE(anyRowContains(game, "Press any key to begin"));
+        game.press({"x"});
+        ASSERT_TRUE(anyRowContains(game, "(0) BEGIN RACE!"));
+        game.press({"2"});
+        ASSERT_TRUE(anyRowContains(game, "Rako     - Car Status"));
+        ::kill(game.pid(), signalNumber);
+        EXPECT_EQ(game.waitForExit(10.0), 128 + signalNumber);
+        EXPECT_EQ(game.errors(), "");
+        EXPECT_EQ(game.output(), "");
+        // Whole records up to the key last read, and after it the empty
+        // polls the game held back until its end.
+        const std::string cutOff = files.read("game.rec");
+        ASSERT_FALSE(cutOff.empty());
+        EXPECT_EQ(cutOff.back(), '\n');
+        const std::size_t lastKey = cutOff.rfind("\nk 2 ");
+        ASSERT_NE(lastKey, std::string::npos) << cutOff;
+        EXPECT_NE(cutOff.find('\n', lastKey + 1), cutOff.size() - 1) << "nothing after the last key:\n" << cutOff;
+        EXPECT_EQ(cutOff.find("\nend "), std::string::npos);
+        // Taken for a game to go on with: the file is checked before the
+        // front end is looked for, which is then refused for want of a
+        // terminal.
+        const test::CommandResult check =
+            test::runCommand({"env", "-u", "DISPLAY", DRAVENIX_BINARY, "--terminal", "--continue", recording});
+        EXPECT_EQ(check.output, "dravenix: standard input is not a terminal\n");
+    }
+}
+
+TEST(WindowExits, AClosedStandardOutputIsDevNullAndTheRecordingTakesNothingElse) {
+    XServer server;
+    test::ScratchFolder files;
+    const std::string recording = (files / "game.rec").string();
+    RedirectedGame game(">&-", {"--window", "--seed", "3000000002", "--record", recording});
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd(game, recording));
+    EXPECT_EQ(game.waitForExit(10.0), 0);
+    EXPECT_EQ(game.errors(), "");
+    const std::string written = files.read("game.rec");
+    EXPECT_EQ(written.find("be proud of"), std::string::npos) << written;
+    const std::size_t end = written.rfind("\nend ");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(written.find('\n', end + 1), written.size() - 1) << "something after the end record:\n" << written;
+}
+
+TEST(WindowExits, AStandardOutputThatCannotTakeTheClosingTextIsReported) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    XServer server;
+    test::ScratchFolder files;
+    const std::string recording = (files / "game.rec").string();
+    RedirectedGame game(">/dev/full", {"--window", "--seed", "3000000003", "--record", recording});
+    ASSERT_NO_FATAL_FAILURE(playToTheEnd(game, recording));
+    EXPECT_EQ(game.waitForExit(10.0), 1);
+    EXPECT_EQ(game.errors(), "dravenix: cannot write to standard output: No space left on device\n");
+}
+
+// Processor ticks of a process so far (its own, user and system), or -1.
+long processorTicks(int pid) {
+    const std::string stat = test::readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(nameEnd + 2));
+    std::vector<std::string> field;
+    for (std::string one; fields >> one;) field.push_back(one);
+    return field.size() > 12 ? std::stol(field[11]) + std::stol(field[12]) : -1;
+}
+
+TEST(WindowExits, AWaitingPromptLeavesTheProcessorAtRest) {
+    XServer server;
+    WindowGame game(server, {"--window"});
+    ASSERT_NE(game.window(), 0u) << game.errors();
+    ASSERT_TRUE(anyRowContains(game, "Press any key to begin"));
+    // Two seconds of the blinking prompt: some tens of waits a second, each
+    // drawing a few cells. A wait that returns at once would take all of a
+    // processor; a fifth of one is far more than the prompt needs.
+    const long before = processorTicks(game.pid());
+    ASSERT_GE(before, 0);
+    ::usleep(2000000);
+    const long after = processorTicks(game.pid());
+    EXPECT_LT(after - before, 2 * ::sysconf(_SC_CLK_TCK) / 5) << "ticks in two seconds";
+    game.close();
+    EXPECT_EQ(game.waitForExit(10.0), 0);
+}
+
+}  // namespace
+}  // namespace dravenix::e2e
