@@ -105,9 +105,9 @@ int playInTerminal(dravenix::GameSession& session, bool calm) {
 #ifdef DRAVENIX_HAVE_WINDOW
 // The closing text went to standard output as the window showed it; a
 // standard output that could not take it (a full disk) is reported as for
-// --help.
+// --help. A reader that has gone (dravenix --window | true) loses nothing.
 int closingTextStatus(int status, int writeError) {
-    if (writeError == 0) return status;
+    if (writeError == 0 || writeError == EPIPE) return status;
     complain(std::string("dravenix: cannot write to standard output: ") + std::strerror(writeError));
     return 1;
 }

@@ -1,10 +1,9 @@
-// How the window game ends, as a launcher sees it: by the signal that ended
-// it (its recording whole first), with a standard output that was closed or
-// cannot take the closing text, and at rest while it waits.
+// How the window game ends, as a launcher sees it, with a standard output
+// that was closed or cannot take the closing text; and at rest while it
+// waits. (Its ends by a signal are among the desktop tests.)
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,20 +14,6 @@
 
 namespace dravenix::e2e {
 namespace {
-
-constexpr PictureLayout kLayout{2, 0, 0};
-
-bool anyRowContains(WindowGame& game, const std::string& text) {
-    return waitUntil(
-        [&] {
-            const test::Picture shot = game.screenshot();
-            for (int number = 1; number <= kScreenRows; ++number)
-                if (test::readRow(shot, test::defaultCellFont(), kLayout, number).find(text) != std::string::npos)
-                    return true;
-            return false;
-        },
-        10.0);
-}
 
 // The game started through bash with the redirections given, standard error
 // in `err`; the state of the game is followed through its recording.
@@ -83,41 +68,6 @@ void playToTheEnd(RedirectedGame& game, const std::string& recording) {
     game.press("q");
 }
 
-TEST(WindowExits, ASignalEndsTheGameByItselfOnceTheRecordingIsWhole) {
-    XServer server;
-    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(signalNumber);
-        test::ScratchFolder files;
-        const std::string recording = (files / "game.rec").string();
-        WindowGame game(server, {"--window", "--seed", "3000000001", "--record", recording});
-        ASSERT_NE(game.window(), 0u) << game.errors();
-        ASSERT_TRUE(anyRowContains(game, "Press any key to begin"));
-        game.press({"x"});
-        ASSERT_TRUE(anyRowContains(game, "(0) BEGIN RACE!"));
-        game.press({"2"});
-        ASSERT_TRUE(anyRowContains(game, "Rako     - Car Status"));
-        ::kill(game.pid(), signalNumber);
-        EXPECT_EQ(game.waitForExit(10.0), 128 + signalNumber);
-        EXPECT_EQ(game.errors(), "");
-        EXPECT_EQ(game.output(), "");
-        // Whole records up to the key last read, and after it the empty
-        // polls the game held back until its end.
-        const std::string cutOff = files.read("game.rec");
-        ASSERT_FALSE(cutOff.empty());
-        EXPECT_EQ(cutOff.back(), '\n');
-        const std::size_t lastKey = cutOff.rfind("\nk 2 ");
-        ASSERT_NE(lastKey, std::string::npos) << cutOff;
-        EXPECT_NE(cutOff.find('\n', lastKey + 1), cutOff.size() - 1) << "nothing after the last key:\n" << cutOff;
-        EXPECT_EQ(cutOff.find("\nend "), std::string::npos);
-        // Taken for a game to go on with: the file is checked before the
-        // front end is looked for, which is then refused for want of a
-        // terminal.
-        const test::CommandResult check =
-            test::runCommand({"env", "-u", "DISPLAY", DRAVENIX_BINARY, "--terminal", "--continue", recording});
-        EXPECT_EQ(check.output, "dravenix: standard input is not a terminal\n");
-    }
-}
-
 TEST(WindowExits, AClosedStandardOutputIsDevNullAndTheRecordingTakesNothingElse) {
     XServer server;
     test::ScratchFolder files;
@@ -159,7 +109,12 @@ TEST(WindowExits, AWaitingPromptLeavesTheProcessorAtRest) {
     XServer server;
     WindowGame game(server, {"--window"});
     ASSERT_NE(game.window(), 0u) << game.errors();
-    ASSERT_TRUE(anyRowContains(game, "Press any key to begin"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return test::readRow(game.screenshot(), test::defaultCellFont(), PictureLayout{2, 0, 0}, 25)
+                       .find("Press any key to begin") != std::string::npos;
+        },
+        10.0));
     // Two seconds of the blinking prompt: some tens of waits a second, each
     // drawing a few cells. A wait that returns at once would take all of a
     // processor; a fifth of one is far more than the prompt needs.
