@@ -25,6 +25,8 @@ public:
         test::ProcessSetup setup;
         setup.output = scratch_ / "out";
         setup.errors = scratch_ / "err";
+        // Only a sanitizer build reads it.
+        setup.environment = {"LSAN_OPTIONS=suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"};
         game_.emplace(argv, setup);
     }
     unsigned long window() {
