@@ -12,9 +12,8 @@ namespace dravenix::terminal_signals {
 // Installs the handlers, or returns false when they are installed already.
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals write the restore
 // output to `outputFd`, put back `savedModes` on `inputFd` and the flags
-// given to setRestoreFlags, and end the
-// process by the same signal with its default action (so a shell sees 130
-// for Ctrl-C).
+// given to setRestoreFlags, and end the process by the same signal with its
+// default action (so a shell sees 130 for Ctrl-C).
 // SIGTSTP, SIGCONT and SIGWINCH are only noted, for the console to act on at
 // its next poll. A signal ignored when the program started stays ignored, as
 // under nohup.
