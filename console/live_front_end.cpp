@@ -1,6 +1,8 @@
 #include "console/live_front_end.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "console/random_seed.h"
 
@@ -11,6 +13,14 @@ bool BlinkLimiter::mayChange(double now) {
     lastChange_ = now;
     return true;
 }
+
+int waitMilliseconds(double seconds) {
+    if (!(seconds > 0.0)) return 1;
+    constexpr double kLongest = 24.0 * 3600.0 * 1000.0;
+    return static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, kLongest));
+}
+
+LiveFrontEnd::LiveFrontEnd(SteadyClock clock) : clock_(std::move(clock)), start_(clock_()) {}
 
 std::string LiveFrontEnd::pollKey() {
     service();
@@ -35,17 +45,17 @@ void LiveFrontEnd::idle(double seconds) {
 }
 
 double LiveFrontEnd::clockSeconds() {
-    const auto now = pausedAt_ ? *pausedAt_ : std::chrono::steady_clock::now();
+    const auto now = pausedAt_ ? *pausedAt_ : clock_();
     return std::chrono::duration<double>(now - start_ - stoodStill_).count();
 }
 
 void LiveFrontEnd::pauseClock() {
-    if (pauses_++ == 0) pausedAt_ = std::chrono::steady_clock::now();
+    if (pauses_++ == 0) pausedAt_ = clock_();
 }
 
 void LiveFrontEnd::resumeClock() {
     if (pauses_ == 0 || --pauses_ > 0) return;
-    stoodStill_ += std::chrono::steady_clock::now() - *pausedAt_;
+    stoodStill_ += clock_() - *pausedAt_;
     pausedAt_.reset();
 }
 

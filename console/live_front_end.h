@@ -16,6 +16,7 @@
 //   times a second (by the front end's own clock); otherwise at every poll.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,8 +40,17 @@ private:
     std::optional<double> lastChange_;
 };
 
+// The whole milliseconds a wait of `seconds` takes where waits are counted in
+// milliseconds: at least 1 for any wait, so that none becomes a poll that
+// returns at once and spins.
+int waitMilliseconds(double seconds);
+
 class LiveFrontEnd : public FrontEnd {
 public:
+    using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
+    // `clock` reads the steady clock (a test gives one of its own).
+    explicit LiveFrontEnd(SteadyClock clock = std::chrono::steady_clock::now);
+
     std::string pollKey() final;
     void idle(double seconds) final;
     // Seconds since the front end was made, on the steady clock, less the
@@ -75,7 +85,8 @@ protected:
 
 private:
     GameRandom random_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    SteadyClock clock_;
+    std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::duration stoodStill_{};
     std::optional<std::chrono::steady_clock::time_point> pausedAt_;
     int pauses_ = 0;

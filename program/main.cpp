@@ -2,11 +2,14 @@
 // program flow. --help, --version and a wrong argument never touch the
 // terminal.
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,27 @@ bool calmAsked(const dravenix::CommandLine& line) {
     const char* value = std::getenv("DRAVENIX_CALM");
     return line.calm || (value != nullptr && *value != '\0' && std::string(value) != "0");
 }
+
+// A descriptor of 0, 1 and 2 that the starting program left closed would be
+// taken by the next file opened (the recording, the X connection), and the
+// closing text or a message written into it: each is opened on /dev/null
+// first, before anything else.
+void openMissingStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor: this one, as those below it are open.
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+// Under a file size limit, a write past it would end the game by SIGXFSZ at
+// once, the terminal left raw; ignored, the write fails instead and the
+// recording is cut back to its last whole record, as on a full disk.
+void ignoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 // Status 0, or 1 with one line on standard error when standard output could
 // not take the text (a full disk, a closed pipe).
@@ -79,7 +103,18 @@ int playInTerminal(dravenix::GameSession& session, bool calm) {
 }
 
 #ifdef DRAVENIX_HAVE_WINDOW
-int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& line) {
+// The closing text went to standard output as the window showed it; a
+// standard output that could not take it (a full disk) is reported as for
+// --help. A reader that has gone (dravenix --window | true) loses nothing.
+int closingTextStatus(int status, int writeError) {
+    if (writeError == 0 || writeError == EPIPE) return status;
+    complain(std::string("dravenix: cannot write to standard output: ") + std::strerror(writeError));
+    return 1;
+}
+
+// `endingSignal` gets the signal that ended the game (SIGTERM, SIGINT,
+// SIGHUP), or 0.
+int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& line, int& endingSignal) {
     dravenix::WindowSettings settings;
     if (!line.fontFile.empty()) settings.fontPath = line.fontFile;
     settings.fill = line.fill;
@@ -108,7 +143,7 @@ int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& li
         status = session.play(*window, note);
         if (session.reachedClosingText()) {
             // The closing text goes to standard output, then the note.
-            window->holdLastScreen(stdout);
+            status = closingTextStatus(status, window->holdLastScreen(stdout));
             if (!note.empty()) complain(note);
         } else if (!note.empty() && !session.title().empty()) {
             // A replay cut short: the window says so on its last frame.
@@ -121,18 +156,51 @@ int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& li
         // Escape ended a replay: at once, and nothing goes to standard output.
     } catch (const dravenix::WindowClosed&) {
         // Closing the window is the player's way out, at any moment.
-        return 0;
+        status = 0;
     } catch (const dravenix::WindowLost& lost) {
         complain(std::string("dravenix: ") + lost.what());
-        return 1;
+        status = 1;
     }
+    endingSignal = window->endingSignal();
     return status;
 }
 #endif
 
+// Seeds and replays: a file that will not do is refused before the front
+// end opens. The session ends, its recording complete, before the program
+// ends by a signal that ended the game.
+int play(const dravenix::CommandLine& line, bool window, int& endingSignal) {
+    dravenix::GameSession session;
+    if (std::string problem; !session.prepare(line, problem)) {
+        complain(problem);
+        return 1;
+    }
+#ifdef DRAVENIX_HAVE_WINDOW
+    if (window) return playInWindow(session, line, endingSignal);
+#else
+    (void)window;
+    (void)endingSignal;
+#endif
+    return playInTerminal(session, calmAsked(line));
+}
+
+// Ends the process by the signal, with its default action, so that whoever
+// started the game sees it ended by that signal (a shell's 143 for SIGTERM).
+int endBySignal(int signalNumber) {
+    std::signal(signalNumber, SIG_DFL);
+    sigset_t only{};
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signalNumber);
+    return 128 + signalNumber;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    openMissingStandardDescriptors();
+    ignoreFileSizeLimitSignal();
     using dravenix::CommandLine;
     const CommandLine line = dravenix::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
@@ -158,15 +226,7 @@ int main(int argc, char* argv[]) {
         std::fputs("dravenix: this build has no window front end\n", stderr);
         return 1;
     }
-    // Seeds and replays: a file that will not do is refused before the
-    // front end opens.
-    dravenix::GameSession session;
-    if (std::string problem; !session.prepare(line, problem)) {
-        complain(problem);
-        return 1;
-    }
-#ifdef DRAVENIX_HAVE_WINDOW
-    if (window) return playInWindow(session, line);
-#endif
-    return playInTerminal(session, calmAsked(line));
+    int endingSignal = 0;
+    const int status = play(line, window, endingSignal);
+    return endingSignal == 0 ? status : endBySignal(endingSignal);
 }

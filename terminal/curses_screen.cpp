@@ -16,6 +16,7 @@
 #include "console/glyph_map.h"
 #include "terminal/size_notice.h"
 #include "terminal/size_request.h"
+#include "terminal/terminal_signals.h"
 #include "terminal/terminal_type.h"
 
 namespace dravenix {
@@ -92,7 +93,11 @@ bool CursesScreen::terminalIsUsable(std::string& problem) {
 std::unique_ptr<CursesScreen> CursesScreen::start(const termios& savedModes, std::string& problem) {
     std::setlocale(LC_ALL, "");
     // Before curses starts, so that it starts at the size the terminal took.
-    auto sizeRequest = askForRoom(STDOUT_FILENO, [](const char* name) { return std::getenv(name); }, kSizeRequestWait);
+    // An ending signal during the wait gives the old size back: the terminal
+    // may take the request after the game has gone.
+    auto sizeRequest = askForRoom(
+        STDOUT_FILENO, [](const char* name) { return std::getenv(name); }, kSizeRequestWait,
+        [](TerminalSize before) { terminal_signals::setRestoreOutput(sizeRequestSequence(before)); });
     screen* curses = newterm(nullptr, stdout, stdin);
     if (curses == nullptr) {
         problem = "the terminal could not be set up";

@@ -53,12 +53,14 @@ std::optional<TerminalSize> terminalSize(int fd) {
     return TerminalSize{size.ws_col, size.ws_row};
 }
 
-std::optional<SizeRequest> askForRoom(int fd, const EnvironmentLookup& environment, double waitSeconds) {
+std::optional<SizeRequest> askForRoom(int fd, const EnvironmentLookup& environment, double waitSeconds,
+                                      const std::function<void(TerminalSize before)>& beforeSending) {
     const std::optional<TerminalSize> before = terminalSize(fd);
     if (!before) return std::nullopt;
     const std::optional<TerminalSize> wanted = sizeToAskFor(*before);
     if (!wanted || !terminalTakesSizeRequest(environment)) return std::nullopt;
     SizeRequest request{*before, *wanted, false};
+    if (beforeSending) beforeSending(*before);
     writeAll(fd, sizeRequestSequence(*wanted));
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
     for (;;) {

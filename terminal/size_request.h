@@ -50,7 +50,11 @@ std::optional<TerminalSize> terminalSize(int fd);
 // (by `environment`), asks once for room and waits up to `waitSeconds` for
 // the terminal to take the size (the resize signal arrives meanwhile and is
 // handled as any other). Nothing when no request was sent.
-std::optional<SizeRequest> askForRoom(int fd, const EnvironmentLookup& environment, double waitSeconds);
+// `beforeSending` (when given) is called with the size to put back just
+// before the request goes out, so that a game ended during the wait can
+// give the old size back.
+std::optional<SizeRequest> askForRoom(int fd, const EnvironmentLookup& environment, double waitSeconds,
+                                      const std::function<void(TerminalSize before)>& beforeSending = {});
 
 // The bytes that give the terminal its old size back at the end: the request
 // for the size before, when the terminal took the one asked for and has that

@@ -60,11 +60,13 @@ std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::open(std::string& problem) {
     // A terminal left non-blocking by another program would make every
     // write of a held output fail at once, and curses retry it at full
     // speed; the game waits on it as it does on input, by ppoll. The flags
-    // are put back at the end.
+    // are put back at the end, an ending signal's too.
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO}) {
         const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0 && (flags & O_NONBLOCK) != 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        if (flags >= 0 && (flags & O_NONBLOCK) != 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
             frontEnd->madeBlocking_.push_back({fd, flags});
+            terminal_signals::setRestoreFlags(fd, flags);
+        }
     }
     return frontEnd;
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,6 +29,8 @@ struct HandlerState {
     int outputFd = -1;
     std::array<char, 256> restore{};
     volatile std::sig_atomic_t restoreLength = 0;
+    std::array<std::pair<int, int>, kMostFlagsKept> flags{};
+    volatile std::sig_atomic_t flagsKept = 0;
     int wakeRead = -1;
     int wakeWrite = -1;
     volatile std::sig_atomic_t resized = 0;
@@ -55,6 +58,9 @@ void onEndingSignal(int signalNumber) {
     ::tcflow(state.outputFd, TCOON);
     writeAll(state.outputFd, state.restore.data(), static_cast<std::size_t>(state.restoreLength));
     ::tcsetattr(state.inputFd, TCSANOW, &state.savedModes);
+    // Last, so that the restore output was written while still blocking.
+    for (std::sig_atomic_t i = 0; i < state.flagsKept; ++i)
+        ::fcntl(state.flags[static_cast<std::size_t>(i)].first, F_SETFL, state.flags[static_cast<std::size_t>(i)].second);
     // The signal is blocked while this handler runs; once it returns, the
     // default action ends the process with the status a shell expects.
     std::signal(signalNumber, SIG_DFL);
@@ -97,6 +103,7 @@ bool install(const termios& savedModes, int inputFd, int outputFd) {
     state.inputFd = inputFd;
     state.outputFd = outputFd;
     state.restoreLength = 0;
+    state.flagsKept = 0;
     state.resized = 0;
     state.suspend = 0;
     state.continued = 0;
@@ -115,6 +122,13 @@ void setRestoreOutput(std::string_view bytes) {
     state.restoreLength = static_cast<std::sig_atomic_t>(length);
 }
 
+void setRestoreFlags(int fd, int flags) {
+    if (state.flagsKept >= kMostFlagsKept) return;
+    state.flags[static_cast<std::size_t>(state.flagsKept)] = {fd, flags};
+    // Counted only once written, so that a handler never reads half of it.
+    state.flagsKept = state.flagsKept + 1;
+}
+
 void uninstall() {
     if (!state.installed) return;
     for (std::size_t i = 0; i < state.handled; ++i) ::sigaction(state.signals[i], &state.previous[i], nullptr);
@@ -123,6 +137,7 @@ void uninstall() {
     ::close(state.wakeWrite);
     state.wakeRead = state.wakeWrite = -1;
     state.restoreLength = 0;
+    state.flagsKept = 0;
     state.installed = false;
 }
 

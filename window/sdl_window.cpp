@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -61,28 +62,40 @@ void setIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
-// SIGHUP (the terminal that started the game has gone) ends the game as
-// SIGTERM does: SDL's handler for that turns it into a quit event, so the
-// game ends cleanly and the recording is complete.
+// SIGTERM, SIGINT and SIGHUP (the terminal that started the game has gone)
+// end the game as the close button does, through SDL's handler for SIGTERM,
+// which turns it into a quit event: the game ends cleanly and the recording
+// is complete. The first of them is kept, for the program to end by it
+// afterwards, as the terminal game does.
 void (*sdlTermHandler)(int) = nullptr;
+volatile std::sig_atomic_t endingSignalNumber = 0;
+constexpr std::array kEndingSignals{SIGTERM, SIGINT, SIGHUP};
 
-void onHangUp(int) {
+void onEndingSignal(int signalNumber) {
+    if (endingSignalNumber == 0) endingSignalNumber = signalNumber;
+    // SDL's handler puts itself back in place for the signal it is given.
+    struct sigaction ours {};
+    sigaction(SIGTERM, nullptr, &ours);
     if (sdlTermHandler != nullptr) sdlTermHandler(SIGTERM);
+    sigaction(SIGTERM, &ours, nullptr);
 }
 
-void endOnHangUpAsOnTerm() {
+void endOnSignalsAsOnTerm() {
     struct sigaction term {};
     if (sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO) != 0 || term.sa_handler == SIG_DFL ||
         term.sa_handler == SIG_IGN)
         return;
-    struct sigaction hangUp {};
-    // A hang-up ignored when the game started (nohup) stays ignored.
-    if (sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler == SIG_IGN) return;
     sdlTermHandler = term.sa_handler;
-    struct sigaction ours {};
-    ours.sa_handler = onHangUp;
-    sigemptyset(&ours.sa_mask);
-    sigaction(SIGHUP, &ours, nullptr);
+    for (const int signalNumber : kEndingSignals) {
+        struct sigaction before {};
+        // A signal ignored when the game started (nohup, a background job)
+        // stays ignored.
+        if (sigaction(signalNumber, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        struct sigaction ours {};
+        ours.sa_handler = onEndingSignal;
+        sigemptyset(&ours.sa_mask);
+        sigaction(signalNumber, &ours, nullptr);
+    }
 }
 
 }  // namespace
@@ -111,7 +124,7 @@ SdlWindow::SdlVideo::SdlVideo() {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowUnavailable(std::string("no window can be opened (") + SDL_GetError() + ")");
-    endOnHangUpAsOnTerm();
+    endOnSignalsAsOnTerm();
     // SDL draws a window of 256 colours or fewer in wrong colours (its
     // surface then has no palette of the game's), so such a display is
     // refused rather than shown wrong.
@@ -176,22 +189,25 @@ bool SdlWindow::waitForInput(double seconds) {
     return false;
 }
 
+int SdlWindow::endingSignal() const { return endingSignalNumber; }
+
 void SdlWindow::setTitle(const std::string& title) {
     SDL_SetWindowTitle(window_.get(), title.empty() ? kWindowTitle : title.c_str());
 }
 
-void SdlWindow::holdLastScreen(std::FILE* out) {
+int SdlWindow::holdLastScreen(std::FILE* out) {
+    int writeError = 0;
     if (out != nullptr) {
         const std::string text = screenAsText(shown_, localeSpeaksUtf8());
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fflush(out);
+        if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0)
+            writeError = errno != 0 ? errno : EIO;
     }
     // Keys typed before the closing text showed were meant for the game.
     SDL_Event event;
     while (SDL_PollEvent(&event))
         if (!handle(event)) {
             if (lost_) throwClosed();
-            return;
+            return writeError;
         }
     keys_.clear();
     present();
@@ -200,11 +216,12 @@ void SdlWindow::holdLastScreen(std::FILE* out) {
         // see whether SIGTERM or SIGHUP has come.
         if (SDL_WaitEventTimeout(&event, 250) != 0 && !handle(event)) {
             if (lost_) throwClosed();
-            return;
+            return writeError;
         }
         if (aWindowWentAway()) throwClosed();
         present();
     }
+    return writeError;
 }
 
 void SdlWindow::service() {
@@ -318,8 +335,7 @@ void SdlWindow::present() {
 }
 
 void SdlWindow::waitForEvent(double seconds) {
-    const int milliseconds = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
-    SDL_WaitEventTimeout(nullptr, milliseconds);
+    SDL_WaitEventTimeout(nullptr, waitMilliseconds(seconds));
 }
 
 }  // namespace dravenix

@@ -30,8 +30,9 @@ public:
     ~SdlWindow() override;
 
     void show(const ScreenBuffer& screen) override { shown_ = screen; }
-    void holdLastScreen(std::FILE* out) override;
+    int holdLastScreen(std::FILE* out) override;
     void setTitle(const std::string& title) override;
+    int endingSignal() const override;
     // The screen shown last.
     const ScreenBuffer& shown() const { return shown_; }
 

@@ -11,7 +11,8 @@
 //   the pointer hides. The picture is laid out again at every change of size.
 // - Nothing is drawn while the window is hidden or minimised.
 // - A display of fewer than 15 bits per pixel is refused before any window
-//   opens. SIGHUP ends the game as SIGTERM and the close button do.
+//   opens. SIGTERM, SIGINT and SIGHUP end the game as the close button does,
+//   and the program then ends by that signal.
 // - Each pollKey and idle draws the cells changed since the last one, and
 //   nothing when none changed; the poll and wait rules are those of every
 //   live front end, and every wait sleeps until an event comes or the time
@@ -31,7 +32,7 @@
 namespace dravenix {
 
 // Thrown by pollKey and idle once the player has closed the window (or the
-// game was asked to end by SIGTERM or SIGHUP).
+// game was asked to end by SIGTERM, SIGINT or SIGHUP).
 class WindowClosed : public std::runtime_error {
 public:
     WindowClosed() : std::runtime_error("the window was closed") {}
@@ -69,9 +70,13 @@ public:
     // The end of the game: writes the screen shown last to `out` as text
     // (UTF-8 when the locale speaks it; nothing when `out` is null), then
     // shows it until a key typed from now on or the window's closing.
-    virtual void holdLastScreen(std::FILE* out) = 0;
+    // Returns 0, or the errno of the write to `out` that failed.
+    virtual int holdLastScreen(std::FILE* out) = 0;
     // The window's title ("Dravenix" while none is set).
     virtual void setTitle(const std::string& title) = 0;
+    // The signal (SIGTERM, SIGINT or SIGHUP) that ended the game, or 0: the
+    // program ends by it once the recording is complete.
+    virtual int endingSignal() const = 0;
 };
 
 }  // namespace dravenix

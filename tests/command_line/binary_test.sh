@@ -97,6 +97,23 @@ PYTHON
     fail "$option to a closed pipe: standard error is '$(cat "$scratch/err")'"
 done
 
+# A file size limit lets the first write through only in part (the text is
+# longer than the limit): the rest is still owed, and its failure reported.
+(ulimit -f 1 && exec "$binary" --help) </dev/null >"$scratch/help" 2>"$scratch/err"
+status=$?
+[ "$status" = 1 ] || fail "--help past a file size limit: status $status"
+[ "$(cat "$scratch/err")" = "dravenix: cannot write to standard output: File too large" ] ||
+  fail "--help past a file size limit: standard error is '$(cat "$scratch/err")'"
+[ "$(head -c 16 "$scratch/help")" = "Usage: dravenix " ] && [ "$(wc -c <"$scratch/help")" = 1024 ] ||
+  fail "--help past a file size limit wrote $(wc -c <"$scratch/help") bytes"
+
+# A standard output the starting program closed is /dev/null to the game:
+# the text goes nowhere, and nothing else takes its place.
+"$binary" --version >&- 2>"$scratch/err"
+status=$?
+[ "$status" = 0 ] || fail "--version with standard output closed: status $status"
+[ ! -s "$scratch/err" ] || fail "--version with standard output closed: standard error is '$(cat "$scratch/err")'"
+
 # Without a terminal the game looks for a display: an empty DISPLAY or
 # WAYLAND_DISPLAY is none, so it stays with the terminal (and says it has
 # none); WAYLAND_DISPLAY alone is one, so it tries the window, Wayland

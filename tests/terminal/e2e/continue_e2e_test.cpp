@@ -310,6 +310,36 @@ TEST(ReplayTitles, TheTerminalsTitleNamesTheReplayAndThePauseAndComesBack) {
     replay.pane.sendKeys({"Escape"});
     EXPECT_EQ(replay.status(), "0");
     EXPECT_EQ(replay.pane.query("#{pane_title}"), "inner");
+    // A replay stopped by Escape leaves nothing of its screen behind.
+    for (const std::string& shown : replay.pane.rows()) EXPECT_EQ(shown, "");
+}
+
+// Inside tmux (whose terminal type, unlike xterm's, does not save and put
+// back the title when the game's screen comes and goes): the game's own
+// save and restore alone bring the old title back, however the replay ends.
+TEST(ReplayTitles, InsideTmuxTheOldTitleComesBackAtEscapeAndAtASignal) {
+    ScratchFolder files;
+    const std::string recording = (files / "game.rec").string();
+    ASSERT_NO_FATAL_FAILURE(recordShortGame(recording));
+    struct Row {
+        const char* name;
+        int signalNumber;  // 0: Escape
+        std::string status;
+    };
+    for (const Row& row : {Row{"Escape", 0, "0"}, Row{"SIGTERM", SIGTERM, "143"}, Row{"SIGHUP", SIGHUP, "129"}}) {
+        SCOPED_TRACE(row.name);
+        GameInPane replay({"--replay", recording, "--speed", "0.1"}, titledLaunch("tmux-256color"));
+        ASSERT_TRUE(waitUntil([&] { return replay.pane.query("#{pane_title}") == "inner"; }));
+        replay.scratch.write("go", "");
+        ASSERT_TRUE(waitUntil([&] { return replay.pane.query("#{pane_title}") == "Dravenix - replay of " + recording; }))
+            << replay.pane.query("#{pane_title}");
+        if (row.signalNumber == 0)
+            replay.pane.sendKeys({"Escape"});
+        else
+            ::kill(gamePid(replay.scratch), row.signalNumber);
+        EXPECT_EQ(replay.status(), row.status);
+        EXPECT_EQ(replay.pane.query("#{pane_title}"), "inner");
+    }
 }
 
 TEST(ReplayTitles, ALinuxConsoleGetsNoTitle) {

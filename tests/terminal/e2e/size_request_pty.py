@@ -147,6 +147,23 @@ def main(binary):
     check(case, game.status == 0, f"status {game.status}")
     check(case, game.requests == [(80, 25)], f"requests {game.requests}")
 
+    # SIGTERM while the game waits for the terminal to take the size: the old
+    # size is asked back, for a terminal that takes the request late. A game
+    # already past its wait (the notice shows) proves nothing: tried again.
+    case = "SIGTERM during the wait"
+    for attempt in range(3):
+        game = Terminal(binary, environment_with(TERM="xterm-256color"), answers=False)
+        until = time.monotonic() + PATIENCE
+        while not game.requests and time.monotonic() < until and game.pump(0.05):
+            pass
+        os.kill(game.pid, signal.SIGTERM)
+        game.finish()
+        if NOTICE not in game.output:
+            break
+    check(case, NOTICE not in game.output, "the wait was over before the signal, three times")
+    check(case, game.status == -signal.SIGTERM, f"status {game.status}")
+    check(case, game.requests == [(80, 25), (80, 24)], f"requests {game.requests}")
+
     # Terminals never asked: not a byte of the request, the notice as ever.
     for case, variables in (("linux console", {"TERM": "linux"}),
                             ("inside tmux", {"TERM": "xterm-256color", "TMUX": "/tmp/tmux-0/default,1,0"}),

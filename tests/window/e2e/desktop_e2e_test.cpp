@@ -261,7 +261,7 @@ std::string lastLine(const std::string& path) {
 
 TEST(WindowOnDesktops, AHangUpEndsTheGameAsTerminatingDoesWithTheRecordingComplete) {
     XServer server;
-    for (const int signalNumber : {SIGTERM, SIGHUP}) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(strsignal(signalNumber));
         test::ScratchFolder scratch;
         const std::string recording = (scratch.path() / "game.journal").string();
@@ -273,7 +273,9 @@ TEST(WindowOnDesktops, AHangUpEndsTheGameAsTerminatingDoesWithTheRecordingComple
         ASSERT_TRUE(waitUntil([&] { return row(game.screenshot(), 16, {2, 0, 0}).find("(0) BEGIN RACE!") != std::string::npos; },
                               10.0));
         ::kill(game.pid(), signalNumber);
-        EXPECT_EQ(game.waitForExit(10.0), 0);
+        // Ended by the signal, as in the terminal, once the recording is
+        // complete.
+        EXPECT_EQ(game.waitForExit(10.0), 128 + signalNumber);
         EXPECT_EQ(game.errors(), "");
         // A game cut off leaves its last key last; one that ended cleanly
         // has written the empty polls after it too.
