@@ -7,16 +7,18 @@ here needs anything beyond Python's standard library.
 """
 
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "web"))
+import serve_site  # noqa: E402
 
 CHROMIUM = "/usr/lib/chromium/chromium-headless-shell"
 PALETTE = [
@@ -27,20 +29,13 @@ PALETTE = [
 ]
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
-
-
 class PageSession:
     def __init__(self, site, width=1600, height=1000):
         self.scratch = tempfile.mkdtemp(prefix="dravenix-browser-")
         self.served = os.path.join(self.scratch, "site")
         shutil.copytree(site, self.served)
-        handler = functools.partial(QuietHandler, directory=self.served)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        # Served as the project serves it, the precompressed files with it.
+        self.server = serve_site.server(self.served, quiet=True)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.browser = None
@@ -61,7 +56,7 @@ class PageSession:
     def _start_browser(self, width, height):
         to_browser_read, to_browser_write = os.pipe()
         from_browser_read, from_browser_write = os.pipe()
-        args = [CHROMIUM, "--headless", "--remote-debugging-pipe", "--disable-gpu",
+        args = [CHROMIUM, "--headless", "--remote-debugging-pipe", "--disable-gpu", "--disable-quic",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-first-run", "--user-data-dir=" + os.path.join(self.scratch, "profile"),
                 "--window-size=%d,%d" % (width, height), "about:blank"]
