@@ -48,6 +48,31 @@ class PageSession:
             self.close()
             raise
 
+    def stop_serving(self):
+        """The server goes away (the browser is offline to the site from now)."""
+        if self.server is not None:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+
+    def screen_size(self, width, height, ratio=1, mobile=False):
+        """The browser's viewport in CSS pixels at a device pixel ratio; a
+        mobile one also takes touches (and the page sees a coarse pointer)."""
+        self.command("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                             "deviceScaleFactor": ratio, "mobile": mobile})
+        self.command("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5 if mobile else 1})
+        self.command("Emulation.setEmitTouchEventsForMouse", {"enabled": mobile})
+
+    def tap(self, x, y):
+        """A finger's tap at (x, y), in CSS pixels."""
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.command("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def centre_of(self, selector):
+        """The centre of the first element the CSS selector finds, in CSS pixels."""
+        return self.evaluate("(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+                             " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % json.dumps(selector))
+
     def put(self, name, data):
         """A file served beside the page."""
         with open(os.path.join(self.served, name), "wb") as out:
@@ -169,8 +194,7 @@ class PageSession:
         for fd in ("write_fd", "read_fd"):
             if hasattr(self, fd):
                 os.close(getattr(self, fd))
-        self.server.shutdown()
-        self.server.server_close()
+        self.stop_serving()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):
