@@ -378,6 +378,7 @@
       gameEnded: status => ended(instance, status, replay, errors),
     };
     game = instance;
+    page.arguments = instance.arguments;
     page.games++;
     createDravenix(instance);
     if (!pad.contains(document.activeElement)) canvas.focus();
