@@ -474,6 +474,10 @@
     .catch(failed);
 
   function failed(error) {
-    fail(`The game could not start (${error.message || error}): check the connection, then reload the page.`);
+    const text = String(error.message || error);
+    const missing = /^(\S+): (\d+)$/.exec(text);
+    fail(missing ? `The game could not load ${missing[1]} (the server answered ${missing[2]}): check the connection ` +
+                   'and the address, then reload the page.'
+                 : `The game could not start (${text}): check the connection, then reload the page.`);
   }
 })();
