@@ -20,7 +20,7 @@ GEOMETRY = """(() => {
   const buttons = [...document.querySelectorAll('#pad button')].map(b => {
     const r = b.getBoundingClientRect();
     return {label: b.getAttribute('aria-label') || '', width: r.width, height: r.height}; });
-  return {canvas: box('screen'), pad: box('pad'), stage: box('stage'), buttons,
+  return {canvas: box('screen'), pad: box('pad'), stage: box('stage'), help: box('help'), buttons,
           padShown: !document.getElementById('pad').hidden,
           scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
           width: innerWidth, height: innerHeight, layout: dravenixPage.layout};
@@ -62,6 +62,10 @@ def screen_fits(site):
                   % (name, canvas, g["stage"]))
             check(g["scrollWidth"] <= g["width"] and g["scrollHeight"] <= g["height"],
                   "%s: the page scrolls (%dx%d)" % (name, g["scrollWidth"], g["scrollHeight"]))
+            # How to play: beside or below the picture, never over it.
+            helpBox = g["help"]
+            check(helpBox["height"] > 0 and (helpBox["left"] >= canvas["right"] or helpBox["top"] >= canvas["bottom"]),
+                  "%s: the help is not beside or below the picture: %s, %s" % (name, helpBox, canvas))
             check(g["padShown"] == phone, "%s: the pad is %s" % (name, "shown" if g["padShown"] else "hidden"))
             if pad_at is None:
                 continue
