@@ -10,6 +10,7 @@ size, and the time from a key to the changed canvas. Needs a built site
     scripts/measure_web.py [build-web/site]
 """
 
+import functools
 import os
 import signal
 import statistics
@@ -87,7 +88,6 @@ class CountingHandler(serve_site.QuietSiteHandler):
 
 def counted_session(site, width, height, ratio, mobile):
     page = PageSession(site, width, height)
-    import functools
     page.server.RequestHandlerClass = functools.partial(CountingHandler, directory=page.served)
     if (width, height, ratio) != (1600, 1000, 1) or mobile:
         page.screen_size(width, height, ratio, mobile)

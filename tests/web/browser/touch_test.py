@@ -5,13 +5,16 @@ and named, a game played by touch alone.
     touch_test.py SITE_FOLDER TEST_NAME
 """
 
+import json
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_session import PageSession  # noqa: E402
-from web_page_test import LOWER_ROWS, check, fail, text_of  # noqa: E402
+from web_page_test import check, text_of  # noqa: E402
+
+SCREEN_TEXT = "dravenixPage.cells().map(c => String.fromCharCode(c & 255)).join('')"
 
 # Where each box is, the page's scroll size, and the pad's buttons.
 GEOMETRY = """(() => {
@@ -104,7 +107,7 @@ def touch_game(site):
             page.settle()
 
         def button(label):
-            tap_on("#pad button[aria-label^=%s]" % json_string(label))
+            tap_on("#pad button[aria-label^=%s]" % json.dumps(label))
 
         def offers(what, keys, help_word):
             page.wait_for("dravenixPage.screenKeys !== 0")
@@ -113,16 +116,16 @@ def touch_game(site):
             check(help_word in state[1], "%s: the help says %r" % (what, state[1]))
             return state
 
-        title = offers("the title", ["Space", "A", "7"], "Any key")
+        offers("the title", ["Space", "A", "7"], "Any key")
         tap_on("#screen")
         page.wait_for("dravenixPage.screenKeys === 2")
         selection = offers("car selection", ["A", "T", "0", "1", "8", "Esc"], "Car selection")
         check(not any(k in selection[2] for k in ("G", "M", "Y", "N", "Space")),
               "car selection offers keys it does not take: %s" % selection[2])
         button("A:")
-        page.wait_for(LOWER_ROWS.replace("slice(20 * 80)", "slice(0)") + ".includes('Auto Advance is OFF')")
+        page.wait_for(SCREEN_TEXT + ".includes('Auto Advance is OFF')")
         button("A:")
-        page.wait_for(LOWER_ROWS.replace("slice(20 * 80)", "slice(0)") + ".includes('Auto Advance is ON')")
+        page.wait_for(SCREEN_TEXT + ".includes('Auto Advance is ON')")
         # Y and N are ignored here, but reach the game.
         button("Y:")
         button("N:")
@@ -135,7 +138,7 @@ def touch_game(site):
         button("0:")
         page.wait_for("dravenixPage.screenKeys === 4", timeout=10)
         offers("the command prompt", ["G", "M", "1", "9", "Esc"], "Your command")
-        for label in ("9:", "G:", "6:", "5:"):
+        def to_the_prompt():
             deadline = time.monotonic() + 30
             while page.evaluate("dravenixPage.screenKeys") != 4:
                 check(time.monotonic() < deadline, "the command prompt never came back:\n" + text_of(page.rows()))
@@ -143,13 +146,11 @@ def touch_game(site):
                     offers("a message", ["Space"], "Space")
                     button("Space:")
                 time.sleep(0.05)
+
+        for label in ("9:", "G:", "6:", "5:"):
+            to_the_prompt()
             button(label)
-        deadline = time.monotonic() + 30
-        while page.evaluate("dravenixPage.screenKeys") != 4:
-            check(time.monotonic() < deadline, "the command prompt never came back:\n" + text_of(page.rows()))
-            if page.evaluate("dravenixPage.screenKeys") == 8:
-                button("Space:")
-            time.sleep(0.05)
+        to_the_prompt()
         button("Escape:")
         page.wait_for("dravenixPage.state === 'ended'")
         keys = [line.split(" ")[1] for line in page.evaluate("dravenixPage.recording").splitlines()
@@ -162,10 +163,6 @@ def touch_game(site):
     check(at == len(wanted), "the game read %s, which lacks %s in order (from %r on)" % (keys, wanted, wanted[at:]))
     check("top speed" in tips, "T did not show the tips:\n" + tips)
     print("by touch alone: %d keys read, %s" % (len(keys), " ".join(keys)))
-
-
-def json_string(text):
-    return '"' + text.replace('"', '\\"') + '"'
 
 
 TESTS = {f.__name__: f for f in (screen_fits, touch_game)}

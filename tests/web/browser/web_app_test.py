@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_session import PageSession, serve_site  # noqa: E402
-from web_page_test import ESCAPE, SPACE, check, digit, fail, to_the_prompt  # noqa: E402
+from web_page_test import ESCAPE, SPACE, check, digit, to_the_prompt  # noqa: E402
 
 # The notice: shown or not, its text, and whether it lies over the picture's place.
 NOTICE = """(() => {
@@ -114,15 +114,26 @@ def offline(site):
         wait_until("the worker controls the page",
                    lambda: page.evaluate("navigator.serviceWorker.controller !== null"))
         wait_until("the site is kept", lambda: kept_files(page) == worker_files(site))
+        # What installs it: the manifest, and the icons it and the page name, all kept.
+        manifest = page.evaluate("fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())")
+        check(manifest["display"] in ("fullscreen", "standalone") and manifest["orientation"].startswith("landscape")
+              and manifest["name"] == "Dravenix", "the manifest: %s" % manifest)
+        icons = [icon["src"] for icon in manifest["icons"]] + page.evaluate(
+            "[...document.querySelectorAll('link[rel~=icon]')].map(l => l.getAttribute('href'))")
+        check("icon.svg" in icons and any(icon["sizes"] == "512x512" for icon in manifest["icons"]),
+              "no SVG icon or none of 512 pixels: %s" % icons)
+        check(all(icon in worker_files(site) for icon in icons), "icons the worker does not keep: %s" % icons)
         page.stop_serving()
         check(page.evaluate("fetch('not-kept.txt').then(() => 'fetched', () => 'offline')") == "offline",
               "the server still answers")
         page.open("?seed=8")
         title = page.rows()
         check("Press any key to begin" in "".join(title), "no title offline:\n" + "\n".join(title))
-        for key in (("x", "KeyX", "x"), digit("0"), digit("6"), digit("5")):
-            to_the_prompt(page, lambda: page.press(*SPACE)) if key[0] in "65" else None
-            page.press(*key)
+        page.press("x", "KeyX", "x")
+        page.press(*digit("0"))
+        for move in ("6", "5"):
+            to_the_prompt(page, lambda: page.press(*SPACE))
+            page.press(*digit(move))
         to_the_prompt(page, lambda: page.press(*SPACE))
         page.press(*ESCAPE)
         page.wait_for("dravenixPage.state === 'ended'")
