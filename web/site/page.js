@@ -271,13 +271,17 @@
     [32, 'Y spends 20,000 points to race the track again, N declines.'],
   ];
   function offerKeys(keys) {
-    if (keys === page.screenKeys && now.textContent !== '') return;
-    page.screenKeys = keys;
-    for (const button of pad.querySelectorAll('button'))
-      button.classList.toggle('idle', (Number(button.dataset.groups) & keys) === 0);
+    if (keys !== page.screenKeys || !pad.dataset.offered) {
+      page.screenKeys = keys;
+      pad.dataset.offered = String(keys);
+      for (const button of pad.querySelectorAll('button'))
+        button.classList.toggle('idle', (Number(button.dataset.groups) & keys) === 0);
+    }
     const lines = HELP.filter(([group]) => keys & group).map(([, line]) => line);
-    if (replaying) lines.push('A replay: Pause holds it, Escape ends it.');
-    now.textContent = lines.join(' ') || (page.state === 'ended' ? 'The game is over.' : 'The cars move on by themselves.');
+    if (replaying && page.state !== 'ended') lines.push('A replay: Pause holds it, Escape ends it.');
+    const text = lines.join(' ') ||
+      (page.state === 'ended' ? 'The game is over: play again, or replay a recording.' : 'The cars move on by themselves.');
+    if (now.textContent !== text) now.textContent = text;
   }
 
   function sendKey(key, code) {
