@@ -17,6 +17,8 @@ import statistics
 import sys
 import time
 
+# Run from the source tree: no __pycache__ folders left in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web", "browser"))
 from page_session import PageSession, serve_site  # noqa: E402
 

@@ -10,6 +10,8 @@ import os
 import sys
 import time
 
+# Run from the source tree: no __pycache__ folders left in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_session import PageSession  # noqa: E402
 from web_page_test import check, text_of  # noqa: E402

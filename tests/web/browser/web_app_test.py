@@ -16,6 +16,8 @@ import tempfile
 import threading
 import time
 
+# Run from the source tree: no __pycache__ folders left in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_session import PageSession, serve_site  # noqa: E402
 from web_page_test import ESCAPE, SPACE, check, digit, to_the_prompt  # noqa: E402

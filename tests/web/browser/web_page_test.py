@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+# Run from the source tree: no __pycache__ folders left in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_session import PALETTE, PageSession  # noqa: E402
 
