@@ -16,7 +16,9 @@ import email.utils
 import functools
 import http.server
 import os
+import socket
 import sys
+import threading
 
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".css": "text/css",
          ".wasm": "application/wasm", ".bin": "application/octet-stream", ".svg": "image/svg+xml",
@@ -25,6 +27,15 @@ TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=u
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    # HTTP/1.1: connections kept open, and answers a browser keeps in its
+    # cache and checks again (with HTTP/1.0 Chromium keeps none).
+    protocol_version = "HTTP/1.1"
+    # An idle kept connection is closed after this many seconds.
+    timeout = 30
+    # The headers and the body go in two writes: without this, a kept
+    # connection waits for the browser's delayed acknowledgement in between.
+    disable_nagle_algorithm = True
+
     def do_GET(self):
         self._answer(with_body=True)
 
@@ -68,10 +79,41 @@ class QuietSiteHandler(SiteHandler):
         pass
 
 
+class SiteServer(http.server.ThreadingHTTPServer):
+    """Knows its open connections, so that stopping it ends the kept ones too."""
+
+    def __init__(self, *args):
+        self.connections = set()
+        self.lock = threading.Lock()
+        super().__init__(*args)
+
+    def process_request(self, request, client_address):
+        with self.lock:
+            self.connections.add(request)
+        super().process_request(request, client_address)
+
+    def shutdown_request(self, request):
+        with self.lock:
+            self.connections.discard(request)
+        super().shutdown_request(request)
+
+    def stop(self):
+        """Stops serving and closes every connection still open."""
+        self.shutdown()
+        self.server_close()
+        with self.lock:
+            open_ones = list(self.connections)
+        for connection in open_ones:
+            try:
+                connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+
 def server(site, port=0, quiet=False):
     """A threading server for `site` on 127.0.0.1 (port 0: any free one)."""
     handler = functools.partial(QuietSiteHandler if quiet else SiteHandler, directory=site)
-    return http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    return SiteServer(("127.0.0.1", port), handler)
 
 
 def main():

@@ -51,8 +51,7 @@ class PageSession:
     def stop_serving(self):
         """The server goes away (the browser is offline to the site from now)."""
         if self.server is not None:
-            self.server.shutdown()
-            self.server.server_close()
+            self.server.stop()
             self.server = None
 
     def screen_size(self, width, height, ratio=1, mobile=False):

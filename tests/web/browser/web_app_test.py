@@ -242,8 +242,7 @@ def site_served(site):
                   "a stale .gz was sent: %r" % body)
             check(get(port, "/nothing.txt")[0] == 404, "a missing file was found")
         finally:
-            server.shutdown()
-            server.server_close()
+            server.stop()
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     print("served: .gz for %d files, on 127.0.0.1 only" % len(worker_files(site)))
