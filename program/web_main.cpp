@@ -1,5 +1,5 @@
 // The game in a browser tab: the page starts the module with the arguments
-// of the native game (--seed, --record, --replay, --speed), its files in the
+// of the native game (--seed, --record, --replay, --speed, --calm), its files in the
 // module's in-memory file system, and is told when the game has ended.
 
 #include <emscripten/em_js.h>
@@ -12,6 +12,7 @@
 #include "program/command_line.h"
 #include "program/game_session.h"
 #include "web/key_names.h"
+#include "web/screen_keys.h"
 #include "web/web_front_end.h"
 
 // The page offers another game, and the recording of this one.
@@ -67,6 +68,18 @@ EMSCRIPTEN_KEEPALIVE int dravenix_cell(int index) {
     return cell.glyph | (cell.foreground << 8) | (cell.background << 12);
 }
 
+// The keys the screen shown last takes (ScreenKeys' flags), for the page's
+// pad and help.
+EMSCRIPTEN_KEEPALIVE int dravenix_screen_keys() {
+    if (frontEndOfThePage == nullptr) return 0;
+    return static_cast<int>(dravenix::keysTheScreenTakes(frontEndOfThePage->shownScreen()));
+}
+
+// The page's calm setting, changed during a game (1 on, 0 off).
+EMSCRIPTEN_KEEPALIVE void dravenix_calm(int calm) {
+    if (frontEndOfThePage != nullptr) frontEndOfThePage->setCalm(calm != 0);
+}
+
 }  // extern "C"
 
 int main(int argc, char* argv[]) {
@@ -79,6 +92,7 @@ int main(int argc, char* argv[]) {
     } else {
         // Outlives main, so that the page can still read the closing text.
         static dravenix::WebFrontEnd frontEnd;
+        frontEnd.setCalm(line.calm);
         frontEndOfThePage = &frontEnd;
         {
             dravenix::GameSession session;

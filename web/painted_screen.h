@@ -19,8 +19,6 @@ public:
     // and the foreground in the low four bits with the background above.
     // They count as painted from now on.
     const std::vector<std::uint8_t>& changes(const ScreenBuffer& screen);
-    // Every cell is painted again next time (the canvas was cleared).
-    void forget() { painted_ = false; }
 
 private:
     std::array<Cell, kScreenRows * kScreenColumns> shown_{};

@@ -52,9 +52,6 @@ TEST(PaintedScreen, PaintsEverythingFirstThenOnlyWhatChanged) {
     screen.setColour(11, 1);
     screen.write("\x10");
     EXPECT_EQ(unpack(painted.changes(screen)), (std::vector<Painted>{{3 * 80 + 1, 0x10, 11, 1}}));
-
-    painted.forget();
-    EXPECT_EQ(painted.changes(screen).size(), 4u * kScreenRows * kScreenColumns);
 }
 
 }  // namespace

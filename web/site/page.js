@@ -1,10 +1,53 @@
 // The page around the game: draws the cells the game paints on the canvas,
-// hands it the keys, and offers what the native game's command line does
-// (a seed, a recording to take away, a replay at a chosen speed).
+// hands it the keys (typed anywhere on the page, or from the touch pad), and
+// offers what the native game's command line does (a seed, a recording to
+// take away, a replay at a chosen speed, the calm setting).
 'use strict';
 (() => {
-  const startedAt = performance.now();
   const COLUMNS = 80, ROWS = 25;
+  // CSS pixels kept free round the picture for the ring that shows the focus.
+  const RING = 4;
+  // Where the whole-number scale would leave more than this share of the
+  // space unused, the picture fills the space instead.
+  const MOST_UNUSED = 0.25;
+  const $ = id => document.getElementById(id);
+  const canvas = $('screen'), stage = $('stage'), statusLine = $('status'), notice = $('notice');
+  const again = $('again'), download = $('download'), pause = $('pause'), pad = $('pad'), now = $('now');
+  // Set for tests and measurements: where the page is, and when (in ms since
+  // the navigation began) it first drew.
+  const page = window.dravenixPage = { state: 'loading', firstScreen: null, games: 0, paints: 0, screenKeys: 0 };
+
+  // One sentence over the picture's place: what went wrong and what to do.
+  function tell(...parts) {
+    notice.replaceChildren(...parts.map(part => {
+      if (typeof part === 'string') return document.createTextNode(part);
+      const code = document.createElement('code');
+      code.textContent = part.code;
+      return code;
+    }));
+    notice.hidden = false;
+  }
+  function fail(...parts) {
+    page.state = 'failed';
+    tell(...parts);
+  }
+
+  // What cannot work here is said before anything is fetched.
+  if (location.protocol === 'file:') {
+    fail('This page was opened from a file, and the game can only load from a web server. In the folder that holds it, run ',
+         { code: 'python3 -m http.server --bind 127.0.0.1 8000' }, ' and open ', { code: 'http://127.0.0.1:8000/' }, '.');
+    return;
+  }
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') {
+    fail('This browser cannot run WebAssembly, which the game is made of: open the page in a current Firefox, Chrome, ' +
+         'Edge or Safari, or allow WebAssembly if it was turned off.');
+    return;
+  }
+  if (typeof createDravenix !== 'function') {
+    fail('The game\'s code (dravenix.js) did not load: check the connection, then reload the page.');
+    return;
+  }
+
   // The PC's sixteen text colours, as the window draws them.
   const PALETTE = [
     [0x00, 0x00, 0x00], [0x00, 0x00, 0xAA], [0x00, 0xAA, 0x00], [0x00, 0xAA, 0xAA],
@@ -12,13 +55,9 @@
     [0x55, 0x55, 0x55], [0x55, 0x55, 0xFF], [0x55, 0xFF, 0x55], [0x55, 0xFF, 0xFF],
     [0xFF, 0x55, 0x55], [0xFF, 0x55, 0xFF], [0xFF, 0xFF, 0x55], [0xFF, 0xFF, 0xFF],
   ];
-  const $ = id => document.getElementById(id);
-  const canvas = $('screen'), stage = $('stage'), statusLine = $('status');
-  const again = $('again'), download = $('download'), pause = $('pause');
+  const colours = new Uint32Array(PALETTE.map(([r, g, b]) => (0xFF000000 | (b << 16) | (g << 8) | r) >>> 0));
   const query = new URLSearchParams(location.search);
   if (query.get('speed') !== null) $('speed').value = query.get('speed');
-  // Set for tests and measurements: where the page is, and when it first drew.
-  const page = window.dravenixPage = { state: 'loading', firstScreen: null, games: 0, paints: 0 };
   page.keysWaiting = () => (game && game.ready ? game._dravenix_keys_waiting() : 0);
   page.cells = () => Array.from({ length: COLUMNS * ROWS }, (_, i) => game._dravenix_cell(i));
 
@@ -26,21 +65,24 @@
   let picture = null;       // the screen at one pixel a dot, off the page
   let pictureContext = null, pixels = null, pictureData = null;
   let pictureBehind = false; // pixels holds cells the picture has not had yet
-  let scale = 1;
-  let cellData = null, cellPixels = null;  // one cell at the canvas's scale
+  let scale = 1;             // device pixels a dot, when whole
+  let filling = false;       // drawn at the scale that fills the space instead
+  let columnOf = null, rowOf = null;        // filling: the dot each device pixel shows
+  let firstColumn = null, firstRow = null;  // filling: the first device pixel of each dot
+  let canvasData = null;
+  let cellData = null, cellPixels = null;  // one cell at the canvas's whole scale
   let game = null;          // the module instance of the game going on
+  let replaying = false;
   let lastRecording = null; // the object URL of the last game's recording
 
-  // The game's code, fetched and compiled at once beside the font (not after
-  // it), and kept for every game the page starts.
+  // The game's code, compiled while it streams in beside the font, and kept
+  // for every game the page starts.
   const compiled = WebAssembly.compileStreaming(fetch('dravenix.wasm'))
     .catch(() => fetch('dravenix.wasm').then(response => {
       // A server that calls it something other than application/wasm.
       if (!response.ok) throw new Error('dravenix.wasm: ' + response.status);
       return response.arrayBuffer();
     }).then(bytes => WebAssembly.compile(bytes)));
-
-  const colours = new Uint32Array(PALETTE.map(([r, g, b]) => (0xFF000000 | (b << 16) | (g << 8) | r) >>> 0));
 
   function loadFont(bytes) {
     const view = new DataView(bytes);
@@ -59,24 +101,91 @@
     pixels.fill(colours[0]);
   }
 
-  // The largest whole number of device pixels a dot that fits the stage.
+  // The largest whole number of device pixels a dot where that uses the
+  // space well; otherwise as large as the space allows, in the cells'
+  // proportions. The canvas sits on whole device pixels either way.
   function layout() {
     if (!font) return;
     const ratio = window.devicePixelRatio || 1;
     const box = stage.getBoundingClientRect();
-    scale = Math.max(1, Math.floor(Math.min(box.width * ratio / picture.width, box.height * ratio / picture.height)));
-    canvas.width = picture.width * scale;
-    canvas.height = picture.height * scale;
-    canvas.style.width = canvas.width / ratio + 'px';
-    canvas.style.height = canvas.height / ratio + 'px';
+    const roomWidth = Math.max(1, (box.width - 2 * RING) * ratio), roomHeight = Math.max(1, (box.height - 2 * RING) * ratio);
+    const fit = Math.min(roomWidth / picture.width, roomHeight / picture.height);
+    const whole = Math.floor(fit);
+    // Whole numbers also only where the picture comes out at least at its own
+    // size in CSS pixels: below that (a phone) it is drawn as large as it goes.
+    filling = whole < 1 || whole < (1 - MOST_UNUSED) * fit || whole * picture.width < picture.width * ratio;
+    let width, height;
+    if (filling) {
+      width = Math.max(1, Math.floor(picture.width * fit));
+      height = Math.max(1, Math.round(width * picture.height / picture.width));
+      if (height > roomHeight) {
+        height = Math.max(1, Math.floor(roomHeight));
+        width = Math.max(1, Math.round(height * picture.width / picture.height));
+      }
+    } else {
+      scale = whole;
+      width = picture.width * scale;
+      height = picture.height * scale;
+    }
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+    // The stage's own corner may fall between device pixels.
+    const left = Math.round((box.left + (box.width - width / ratio) / 2) * ratio) / ratio - box.left;
+    const top = Math.round((box.top + (box.height - height / ratio) / 2) * ratio) / ratio - box.top;
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
+    page.layout = { filling, width: width / ratio, height: height / ratio, ratio };
+    const context = canvas.getContext('2d', { alpha: false });
+    context.imageSmoothingEnabled = false;
+    if (filling) {
+      [columnOf, firstColumn] = dotsOf(picture.width, width);
+      [rowOf, firstRow] = dotsOf(picture.height, height);
+      canvasData = context.createImageData(width, height);
+      paintFilled(context, 0, 0, picture.width, picture.height);
+      pictureBehind = true;
+      return;
+    }
     cellData = new ImageData(font.width * scale, font.height * scale);
     cellPixels = new Uint32Array(cellData.data.buffer);
     if (pictureBehind) pictureContext.putImageData(pictureData, 0, 0);
     pictureBehind = false;
-    const context = canvas.getContext('2d', { alpha: false });
-    context.imageSmoothingEnabled = false;
     context.drawImage(picture, 0, 0, canvas.width, canvas.height);
   }
+
+  // For `dots` dots drawn over `length` device pixels: the dot each pixel
+  // shows (its centre's), and the first pixel of each dot (one past the end
+  // for the last).
+  function dotsOf(dots, length) {
+    const dotAt = new Uint16Array(length), first = new Uint32Array(dots + 1).fill(length);
+    for (let at = length - 1; at >= 0; at--) {
+      const dot = Math.min(dots - 1, Math.floor((at + 0.5) * dots / length));
+      dotAt[at] = dot;
+      first[dot] = at;
+    }
+    for (let dot = dots - 1; dot >= 0; dot--) first[dot] = Math.min(first[dot], first[dot + 1]);
+    return [dotAt, first];
+  }
+
+  // Filling: the device pixels of the dots x0..x1, y0..y1 (ends excluded),
+  // each the colour of the one dot it shows, so that every pixel stays one of
+  // the sixteen.
+  function paintFilled(context, x0, y0, x1, y1) {
+    const left = firstColumn[x0], right = firstColumn[x1], top = firstRow[y0], bottom = firstRow[y1];
+    if (right <= left || bottom <= top) return;
+    const whole = left === 0 && top === 0 && right === canvas.width && bottom === canvas.height;
+    const data = whole ? canvasData : new ImageData(right - left, bottom - top);
+    const out = new Uint32Array(data.data.buffer);
+    const lineWidth = picture.width;
+    let at = 0;
+    for (let y = top; y < bottom; y++) {
+      const from = rowOf[y] * lineWidth;
+      for (let x = left; x < right; x++) out[at++] = pixels[from + columnOf[x]];
+    }
+    context.putImageData(data, left, top);
+  }
+
   function watchRatio() {
     matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
       layout();
@@ -102,7 +211,18 @@
     }
     const context = canvas.getContext('2d', { alpha: false });
     context.imageSmoothingEnabled = false;
-    if (count > 200) {
+    if (filling) {
+      if (count > 200) {
+        paintFilled(context, 0, 0, picture.width, picture.height);
+      } else {
+        for (let i = 0; i < cells.length; i += 4) {
+          const index = cells[i] | (cells[i + 1] << 8);
+          const x0 = (index % COLUMNS) * width, y0 = Math.floor(index / COLUMNS) * height;
+          paintFilled(context, x0, y0, x0 + width, y0 + height);
+        }
+      }
+      pictureBehind = true;
+    } else if (count > 200) {
       pictureContext.putImageData(pictureData, 0, 0);
       pictureBehind = false;
       context.drawImage(picture, 0, 0, canvas.width, canvas.height);
@@ -130,8 +250,38 @@
       pictureBehind = true;
     }
     page.paints++;
+    if (game && game.ready) offerKeys(game._dravenix_screen_keys());
     if (page.onPaint) page.onPaint();
-    if (page.firstScreen === null) page.firstScreen = performance.now() - startedAt;
+    if (page.firstScreen === null) {
+      page.firstScreen = performance.now();
+      keepForOffline();
+    }
+  }
+
+  // The pad and the help follow the keys the screen takes (the game's own
+  // reading of its prompts: ScreenKeys' flags).
+  const ANY_KEY = 1;
+  const HELP = [
+    [ANY_KEY, 'Any key goes on: type one, or tap the picture.'],
+    [2, 'Car selection: 1 to 8 choose a car, A turns auto advance on or off, T shows the tips, 0 begins the race.'],
+    [4, 'Your command: 7 8 9 lane up, 4 5 6 the same lane, 1 2 3 lane down (each slower, the same, faster); ' +
+        'G fires the guns, M a missile.'],
+    [8, 'Space goes on.'],
+    [16, 'Backspace goes on.'],
+    [32, 'Y spends 20,000 points to race the track again, N declines.'],
+  ];
+  function offerKeys(keys) {
+    if (keys !== page.screenKeys || !pad.dataset.offered) {
+      page.screenKeys = keys;
+      pad.dataset.offered = String(keys);
+      for (const button of pad.querySelectorAll('button'))
+        button.classList.toggle('idle', (Number(button.dataset.groups) & keys) === 0);
+    }
+    const lines = HELP.filter(([group]) => keys & group).map(([, line]) => line);
+    if (replaying && page.state !== 'ended') lines.push('A replay: Pause holds it, Escape ends it.');
+    const text = lines.join(' ') ||
+      (page.state === 'ended' ? 'The game is over: play again, or replay a recording.' : 'The cars move on by themselves.');
+    if (now.textContent !== text) now.textContent = text;
   }
 
   function sendKey(key, code) {
@@ -144,16 +294,44 @@
     return taken;
   }
 
-  canvas.addEventListener('keydown', event => {
+  // Keys typed anywhere reach the game, except those a control of the page
+  // needs: everything typed in a text field, Enter and Space on a button or
+  // a box (they work it), the arrows in a list.
+  const TEXT_FREE_INPUTS = new Set(['checkbox', 'radio', 'file', 'button', 'submit', 'reset', 'range', 'color']);
+  function keyForTheFocus(event) {
+    const focus = document.activeElement;
+    if (!focus || focus === canvas || focus === document.body) return false;
+    if (focus.isContentEditable || focus.tagName === 'TEXTAREA') return true;
+    if (focus.tagName === 'INPUT' && !TEXT_FREE_INPUTS.has(focus.type)) return true;
+    if (event.key === 'Enter' || event.key === ' ') return true;
+    return focus.tagName === 'SELECT' && /^(Arrow|Page|Home|End)/.test(event.key);
+  }
+  document.addEventListener('keydown', event => {
     // What the browser and the player's system do with modifiers, Tab and
     // the function keys stays theirs.
     if (event.ctrlKey || event.altKey || event.metaKey || event.key === 'Tab' || /^F\d+$/.test(event.key)) return;
+    if (keyForTheFocus(event)) return;
     if (sendKey(event.key, event.code)) event.preventDefault();
   });
-  canvas.addEventListener('pointerdown', () => canvas.focus());
+  // The ring round the picture whenever the keys go there.
+  function showWhereKeysGo() {
+    const focus = document.activeElement;
+    canvas.classList.toggle('keys-here', !focus || focus === document.body || focus === canvas);
+  }
+  document.addEventListener('focusin', showWhereKeysGo);
+  document.addEventListener('focusout', () => setTimeout(showWhereKeysGo));
+  showWhereKeysGo();
 
-  // The touch pad: on a touch screen, or asked for with ?pad=1.
-  const pad = $('pad');
+  // A tap on the picture counts where any key does.
+  canvas.addEventListener('pointerdown', event => {
+    event.preventDefault();
+    canvas.focus();
+    if (!replaying && (page.screenKeys & ANY_KEY)) sendKey(' ', 'Space');
+  });
+
+  // The touch pad: on a touch screen, or asked for with ?pad=1. A press
+  // keeps the focus where it was; a button worked from the keyboard (Enter
+  // or Space on it) gives its key too.
   if (matchMedia('(pointer: coarse)').matches || query.get('pad') === '1') pad.hidden = false;
   pad.addEventListener('pointerdown', event => {
     const button = event.target.closest('button');
@@ -161,41 +339,68 @@
     event.preventDefault();
     sendKey(button.dataset.key, button.dataset.code);
   });
+  pad.addEventListener('click', event => {
+    const button = event.target.closest('button');
+    if (button && event.detail === 0) sendKey(button.dataset.key, button.dataset.code);
+  });
+
+  // The calm setting, kept in the browser's storage (a refused storage only
+  // forgets it).
+  const calm = $('calm');
+  try { calm.checked = localStorage.getItem('dravenix-calm') === '1'; } catch (error) { /* not kept */ }
+  calm.addEventListener('change', () => {
+    try { localStorage.setItem('dravenix-calm', calm.checked ? '1' : '0'); } catch (error) { /* not kept */ }
+    if (game && game.ready) game._dravenix_calm(calm.checked ? 1 : 0);
+  });
 
   function say(text) { statusLine.textContent = text; }
 
+  // `replay` is { name, bytes }: the recording, written under the player's
+  // own file name so that the game's messages name it.
   function start(args, replay) {
     again.hidden = true;
     pause.hidden = !replay;
     pause.textContent = 'Pause';
+    notice.hidden = true;
+    replaying = !!replay;
     say('');
     page.state = 'starting';
+    const errors = [];
     const instance = {
-      arguments: args,
+      arguments: calm.checked ? [...args, '--calm'] : args,
       ready: false,
       paintCells,
       print: text => console.log(text),
-      printErr: text => say(text),
-      preRun: [() => { if (replay) instance.FS.writeFile('/replay.rec', replay); }],
+      printErr: text => { errors.push(text); say(text); },
+      preRun: [() => { if (replay) instance.FS.writeFile(replay.name, replay.bytes); }],
       instantiateWasm: (imports, receive) => {
         compiled.then(module => WebAssembly.instantiate(module, imports).then(made => receive(made, module)))
           .catch(failed);
         return {};
       },
       onRuntimeInitialized: () => { instance.ready = true; page.state = 'playing'; },
-      gameEnded: status => ended(instance, status, !replay),
+      gameEnded: status => ended(instance, status, replay, errors),
     };
     game = instance;
+    page.arguments = instance.arguments;
     page.games++;
     createDravenix(instance);
-    canvas.focus();
+    if (!pad.contains(document.activeElement)) canvas.focus();
   }
 
-  function ended(instance, status, recorded) {
+  function ended(instance, status, replay, errors) {
     page.state = 'ended';
     page.status = status;
     pause.hidden = true;
-    if (recorded) {
+    const problem = errors.map(line => line.replace(/^dravenix: /, '')).join(' ');
+    if (replay && status !== 0) {
+      say('');
+      tell(`${replay.name} cannot be replayed: ${problem || 'the game refused it'}. ` +
+           'Choose another recording, or play a new game.');
+    } else if (status !== 0) {
+      say('');
+      tell(`The game stopped: ${problem || 'status ' + status}. Reload the page to play again.`);
+    } else if (!replay) {
       try {
         const bytes = instance.FS.readFile('/dravenix.rec');
         if (lastRecording) URL.revokeObjectURL(lastRecording);
@@ -208,6 +413,7 @@
         say('The recording could not be read: ' + error);
       }
     }
+    offerKeys(0);
     again.hidden = false;
     again.focus();
   }
@@ -218,9 +424,12 @@
     if (seed !== null) args.push('--seed', seed);
     return args;
   }
-  function replayArgs() { return ['--replay', '/replay.rec', '--speed', $('speed').value]; }
+  function replayArgs(name) { return ['--replay', name, '--speed', $('speed').value]; }
+  // A file name the module's file system takes as it is (no folders).
+  function ownName(name) { return (name.split('/').pop() || 'recording.rec').replace(/^\.+$/, 'recording.rec'); }
   function replayFile(file) {
-    file.arrayBuffer().then(bytes => start(replayArgs(), new Uint8Array(bytes)));
+    const name = ownName(file.name);
+    file.arrayBuffer().then(bytes => start(replayArgs(name), { name, bytes: new Uint8Array(bytes) }));
   }
 
   again.addEventListener('click', () => start(playArgs()));
@@ -241,6 +450,13 @@
   window.addEventListener('resize', layout);
   watchRatio();
 
+  // Once the first screen is up: the worker that keeps the site for offline
+  // play (and for a phone's home screen).
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    page.worker = navigator.serviceWorker.register('sw.js').catch(error => { page.workerError = String(error); });
+  }
+
   fetch('font.bin')
     .then(response => {
       if (!response.ok) throw new Error('font.bin: ' + response.status);
@@ -249,17 +465,23 @@
     .then(bytes => {
       loadFont(bytes);
       layout();
-      const name = query.get('replay');
-      if (name === null) return start(playArgs());
-      return fetch(name).then(response => {
-        if (!response.ok) throw new Error(name + ': ' + response.status);
+      const wanted = query.get('replay');
+      if (wanted === null) return start(playArgs());
+      return fetch(wanted).then(response => {
+        if (!response.ok) throw new Error(wanted + ': ' + response.status);
         return response.arrayBuffer();
-      }).then(bytes => start(replayArgs(), new Uint8Array(bytes)));
+      }).then(bytes => {
+        const name = ownName(wanted);
+        start(replayArgs(name), { name, bytes: new Uint8Array(bytes) });
+      });
     })
     .catch(failed);
 
   function failed(error) {
-    page.state = 'failed';
-    say(String(error.message || error));
+    const text = String(error.message || error);
+    const missing = /^(\S+): (\d+)$/.exec(text);
+    fail(missing ? `The game could not load ${missing[1]} (the server answered ${missing[2]}): check the connection ` +
+                   'and the address, then reload the page.'
+                 : `The game could not start (${text}): check the connection, then reload the page.`);
   }
 })();

@@ -7,16 +7,18 @@ here needs anything beyond Python's standard library.
 """
 
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "web"))
+import serve_site  # noqa: E402
 
 CHROMIUM = "/usr/lib/chromium/chromium-headless-shell"
 PALETTE = [
@@ -27,20 +29,13 @@ PALETTE = [
 ]
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
-
-
 class PageSession:
     def __init__(self, site, width=1600, height=1000):
         self.scratch = tempfile.mkdtemp(prefix="dravenix-browser-")
         self.served = os.path.join(self.scratch, "site")
         shutil.copytree(site, self.served)
-        handler = functools.partial(QuietHandler, directory=self.served)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        # Served as the project serves it, the precompressed files with it.
+        self.server = serve_site.server(self.served, quiet=True)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.browser = None
@@ -53,6 +48,30 @@ class PageSession:
             self.close()
             raise
 
+    def stop_serving(self):
+        """The server goes away (the browser is offline to the site from now)."""
+        if self.server is not None:
+            self.server.stop()
+            self.server = None
+
+    def screen_size(self, width, height, ratio=1, mobile=False):
+        """The browser's viewport in CSS pixels at a device pixel ratio; a
+        mobile one also takes touches (and the page sees a coarse pointer)."""
+        self.command("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                             "deviceScaleFactor": ratio, "mobile": mobile})
+        self.command("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5 if mobile else 1})
+        self.command("Emulation.setEmitTouchEventsForMouse", {"enabled": mobile})
+
+    def tap(self, x, y):
+        """A finger's tap at (x, y), in CSS pixels."""
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.command("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def centre_of(self, selector):
+        """The centre of the first element the CSS selector finds, in CSS pixels."""
+        return self.evaluate("(() => { const r = document.querySelector(%s).getBoundingClientRect();"
+                             " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % json.dumps(selector))
+
     def put(self, name, data):
         """A file served beside the page."""
         with open(os.path.join(self.served, name), "wb") as out:
@@ -61,7 +80,7 @@ class PageSession:
     def _start_browser(self, width, height):
         to_browser_read, to_browser_write = os.pipe()
         from_browser_read, from_browser_write = os.pipe()
-        args = [CHROMIUM, "--headless", "--remote-debugging-pipe", "--disable-gpu",
+        args = [CHROMIUM, "--headless", "--remote-debugging-pipe", "--disable-gpu", "--disable-quic",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-first-run", "--user-data-dir=" + os.path.join(self.scratch, "profile"),
                 "--window-size=%d,%d" % (width, height), "about:blank"]
@@ -174,8 +193,7 @@ class PageSession:
         for fd in ("write_fd", "read_fd"):
             if hasattr(self, fd):
                 os.close(getattr(self, fd))
-        self.server.shutdown()
-        self.server.server_close()
+        self.stop_serving()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):

@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+# Run from the source tree: no __pycache__ folders left in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from page_session import PALETTE, PageSession  # noqa: E402
 
@@ -116,11 +118,12 @@ def title_pixels(site, native):
     whole canvas drawn afresh, the blinks with it)."""
     width, height, glyph_rows = read_font(site)
     check((width, height) == (9, 16), "cells of %dx%d, not 9x16" % (width, height))
-    with PageSession(site) as page:
+    # Wide enough beside the help for whole-number scales.
+    with PageSession(site, 1800, 1000) as page:
         page.open("?seed=5")
         page.wait_for("dravenixPage.paints >= 3")
         scale, cells = check_pixels(page, glyph_rows, width, height)
-        check(scale >= 2, "scale %d, not >= 2 in a 1600x1000 window" % scale)
+        check(scale >= 2, "scale %d, not >= 2 in a 1800x1000 window" % scale)
         page.command("Emulation.setDeviceMetricsOverride", {"width": 2400, "height": 1500,
                                                              "deviceScaleFactor": 1, "mobile": False})
         page.wait_for("document.getElementById('screen').width === 720 * %d" % (scale + 1))
@@ -392,8 +395,98 @@ def touch_pad(site, native):
     print(text_of(screens["pad"][0]))
 
 
+# The screenshot's pixels (a PNG, decoded by the browser itself) that are
+# none of the 16 colours: how many, and the first few with where they are.
+OFF_PALETTE = """(async png => {
+  const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + png)).blob(),
+                                        {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+  const canvas = new OffscreenCanvas(image.width, image.height);
+  const context = canvas.getContext('2d');
+  context.drawImage(image, 0, 0);
+  const d = context.getImageData(0, 0, image.width, image.height).data;
+  const palette = new Set(%s.map(([r, g, b]) => (r << 16) | (g << 8) | b));
+  let off = 0; const first = [];
+  for (let i = 0; i < d.length; i += 4) {
+    if (palette.has((d[i] << 16) | (d[i + 1] << 8) | d[i + 2])) continue;
+    if (off++ < 3) first.push([(i / 4) %% image.width, Math.floor(i / 4 / image.width), d[i], d[i + 1], d[i + 2]]);
+  }
+  return [image.width, image.height, off, first];
+})(%s)"""
+
+
+def pixels_at_ratios(site, native):
+    """What the screen shows (the page's screenshot, not the canvas's own
+    pixels) holds only the 16 colours at device pixel ratios from 1 to 3, at
+    whole scales and at filling ones, with the picture placed where its edge
+    would fall between device pixels if centred plainly."""
+    cases = [(1001, 601, 1), (1001, 601, 1.25), (1001, 601, 1.5), (1001, 601, 2), (1001, 601, 3),
+             (1801, 1001, 1), (1333, 777, 1.5), (391, 845, 3)]
+    with PageSession(site) as page:
+        for width, height, ratio in cases:
+            page.screen_size(width, height, ratio)
+            page.open("?seed=12")
+            page.press("x", "KeyX", "x")
+            page.wait_for("dravenixPage.layout && dravenixPage.layout.ratio === %s" % ratio)
+            time.sleep(0.2)
+            box = page.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                                " return [r.x, r.y, r.width, r.height]; })()")
+            shot = page.command("Page.captureScreenshot", {"format": "png", "clip": {
+                "x": box[0], "y": box[1], "width": box[2], "height": box[3], "scale": 1}})["data"]
+            shot_width, shot_height, off, first = page.evaluate(OFF_PALETTE % (json.dumps(PALETTE), json.dumps(shot)))
+            layout = page.evaluate("dravenixPage.layout")
+            name = "%dx%d at %s (%s)" % (width, height, ratio, "filling" if layout["filling"] else "whole scale")
+            check(off == 0, "%s: %d of %dx%d pixels on screen are none of the 16 colours, first %s"
+                  % (name, off, shot_width, shot_height, first))
+            print("%s: %dx%d device pixels, every one in the palette" % (name, shot_width, shot_height))
+
+
+def keys_from_anywhere(site, native):
+    """Keys typed with the focus elsewhere on the page still reach the game:
+    after Tab moves it to the page's controls, and on a control clicked; a
+    text field keeps its own keys; Shift+Tab comes back to the picture, and a
+    ring shows the picture has the keys."""
+    def tab(page, shift=False):
+        params = {"key": "Tab", "code": "Tab", "windowsVirtualKeyCode": 9, "modifiers": 8 if shift else 0}
+        page.command("Input.dispatchKeyEvent", {"type": "keyDown", **params})
+        page.command("Input.dispatchKeyEvent", {"type": "keyUp", **params})
+
+    focus = "(document.activeElement.id || document.activeElement.tagName)"
+    ring = "getComputedStyle(document.getElementById('screen')).outlineStyle"
+    with PageSession(site) as page:
+        page.open("?seed=21&pad=1")
+        check(page.evaluate(focus) == "screen", "the picture does not have the focus at start")
+        check(page.evaluate(ring) != "none", "no ring round the picture that has the keys")
+        tab(page)
+        moved_to = page.evaluate(focus)
+        check(moved_to != "screen", "Tab did not move the focus")
+        check(page.evaluate(ring) == "none", "the ring stays on the picture with the focus on " + moved_to)
+        title = page.rows()
+        page.press("q", "KeyQ", "q")
+        check(page.rows() != title, "with the focus on %s the key did not reach the game" % moved_to)
+        # Tab on through the controls: a key at the calm toggle reaches it too.
+        while page.evaluate(focus) != "calm":
+            tab(page)
+        selection = page.rows()
+        page.press("2", "Digit2", "2")
+        check(page.rows() != selection, "with the focus on the calm toggle the key 2 did not reach the game")
+        # A text field of the page keeps what is typed in it.
+        page.evaluate("(() => { const f = document.createElement('input'); f.id = 'field';"
+                      " document.getElementById('games').append(f); f.focus(); })()")
+        chosen = page.rows()
+        page.press("1", "Digit1", "1")
+        check(page.rows() == chosen and page.evaluate("document.getElementById('field').value") == "1",
+              "a key typed in a text field went to the game")
+        while page.evaluate(focus) != "screen":
+            tab(page, shift=True)
+        check(page.evaluate(ring) != "none", "no ring round the picture after Shift+Tab")
+        page.press("1", "Digit1", "1")
+        check(page.rows() != chosen, "after Shift+Tab back the key did not reach the game")
+    print("keys reached the game from %s and from the calm toggle, not from a text field" % moved_to)
+
+
 TESTS = {f.__name__: f for f in (title_pixels, keys_reach_the_game, whole_game, page_recording_in_the_terminal,
-                                 terminal_recording_in_the_page, replay_pause, touch_pad)}
+                                 terminal_recording_in_the_page, replay_pause, touch_pad, pixels_at_ratios,
+                                 keys_from_anywhere)}
 
 if __name__ == "__main__":
     site, native, name = sys.argv[1:4]
