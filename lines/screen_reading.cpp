@@ -1,5 +1,6 @@
 #include "lines/screen_reading.h"
 
+#include <cctype>
 #include <string_view>
 
 #include "lines/spoken_names.h"
@@ -117,7 +118,10 @@ void carSelectionLines(const ScreenBuffer& screen, std::vector<std::string>& lin
     } else if (autoAdvance.find("is OFF") != std::string::npos) {
         autoAdvance = "Auto advance is off";
     }
-    if (const std::string how = row(screen, 22); !how.empty()) autoAdvance += ": " + how;
+    if (std::string how = row(screen, 22); !how.empty()) {
+        how[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(how[0])));
+        autoAdvance += ": " + how;
+    }
     lines.push_back(autoAdvance + ".");
     lines.push_back("Keys: 1 to 8 select a car, A switches auto advance, T shows the tips, 0 begins the race, "
                     "Escape quits.");
