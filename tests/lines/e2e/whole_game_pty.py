@@ -13,6 +13,7 @@ import os
 import pty
 import re
 import select
+import shutil
 import signal
 import struct
 import sys
@@ -27,6 +28,42 @@ CLOSING = re.compile(r"^(It's time for our Enforcer|Seems our Enforcer|Look at t
 def fail(message):
     print("FAIL: " + message)
     sys.exit(1)
+
+
+class Net:
+    """A process of its own, out of this one's session, that outlives it: when
+    this script is gone, however it went (a timeout's SIGKILL included), it
+    ends the games still registered and removes the scratch folder."""
+
+    def __init__(self, scratch):
+        reader, self.writer = os.pipe()
+        if os.fork() == 0:
+            os.close(self.writer)
+            os.setsid()
+            games, folder, pending = set(), scratch, b""
+            while True:
+                data = os.read(reader, 4096)
+                if not data:
+                    break
+                pending += data
+                while b"\n" in pending:
+                    line, pending = pending.split(b"\n", 1)
+                    word, number = line.split()
+                    (games.add if word == b"watch" else games.discard)(int(number))
+            for game in games:
+                try:
+                    os.killpg(game, signal.SIGKILL)
+                except OSError:
+                    pass
+            shutil.rmtree(folder, ignore_errors=True)
+            os._exit(0)
+        os.close(reader)
+
+    def tell(self, word, pid):
+        os.write(self.writer, b"%s %d\n" % (word, pid))
+
+
+NET = None
 
 
 class Game:
@@ -47,6 +84,8 @@ class Game:
         self.pid, self.fd = pid, fd
         self.output = b""
         self.status = None
+        if NET is not None:
+            NET.tell(b"watch", pid)
 
     def read(self, seconds):
         """What came within `seconds`; b"" once the game has closed its end."""
@@ -71,6 +110,8 @@ class Game:
             pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid == self.pid:
                 self.status = os.waitstatus_to_exitcode(status)
+                if NET is not None:
+                    NET.tell(b"forget", pid)
                 break
             time.sleep(0.05)
         else:
@@ -175,8 +216,10 @@ def record_full_screen(binary, recording):
 
 
 def main():
+    global NET
     binary = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory(prefix="dravenix-lines-") as scratch:
+        NET = Net(scratch)
         recording = os.path.join(scratch, "lines.rec")
         output, lines, status = play_in_lines(binary, recording)
         if status != 0:
