@@ -29,6 +29,7 @@ enum : int {
     kCalmOption,
     kFillOption,
     kVgaShapeOption,
+    kLinesOption,
 };
 
 // The fastest replay asked for by number; 0 asks for no waiting at all.
@@ -56,6 +57,7 @@ constexpr option kLongOptions[] = {
     {"calm", no_argument, nullptr, kCalmOption},
     {"fill", no_argument, nullptr, kFillOption},
     {"vga-shape", no_argument, nullptr, kVgaShapeOption},
+    {"lines", no_argument, nullptr, kLinesOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -169,6 +171,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             case kCalmOption: line.calm = true; break;
             case kFillOption: line.fill = true; break;
             case kVgaShapeOption: line.vgaShape = true; break;
+            case kLinesOption: line.lines = true; break;
             case kSpeedOption: {
                 const auto speed = speedValue(optarg);
                 if (!speed)
@@ -200,6 +203,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (optind < argc) return usageError("unexpected argument '" + words[static_cast<std::size_t>(optind)] + "'");
     if (terminal && window) return usageError("--terminal and --window cannot be used together");
+    if (line.lines && window) return usageError("--lines and --window cannot be used together");
     // A replay takes its seed from the recording, and records nothing.
     if (!line.replayFile.empty() && line.seed) return usageError("--replay and --seed cannot be used together");
     if (!line.replayFile.empty() && !line.recordFile.empty())
@@ -242,6 +246,10 @@ std::string usageText(bool windowBuilt) {
            frontEnds +
            "      --calm       blinking prompts change colour at most 3 times a second\n"
            "                   (also DRAVENIX_CALM=1 in the environment)\n"
+           "      --lines      tell the game in plain lines, one after the other: for\n"
+           "                   screen readers and braille displays, and any terminal\n"
+           "                   (TERM=dumb too; also DRAVENIX_LINES=1). R says the last\n"
+           "                   report again, D describes the whole screen or the view\n"
            "\n"
            "Seeds and replays:\n"
            "      --seed N         draw the random numbers from seed N (0 to 4294967295)\n"

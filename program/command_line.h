@@ -23,6 +23,8 @@ struct CommandLine {
     // --fill: the window's picture fills it, not only by whole scales.
     // --vga-shape: the picture has the VGA monitor's 4:3 shape.
     bool calm = false;
+    // --lines: the game told as plain lines, for screen readers.
+    bool lines = false;
     bool fill = false;
     bool vgaShape = false;
     // For UsageError: the one line for standard error, without a line break.

@@ -22,6 +22,28 @@ namespace {
 
 void playUnseen(FrontEnd& frontEnd, GameObserver& observer) { runGame(frontEnd, &observer); }
 
+// Two observers told in turn: the first may stop the game before the second hears.
+class ObserverPair : public GameObserver {
+public:
+    ObserverPair(GameObserver& first, GameObserver& second) : first_(first), second_(second) {}
+    void commandPrompt(const GameContext& game) override {
+        first_.commandPrompt(game);
+        second_.commandPrompt(game);
+    }
+    void raceEnded(const GameContext& game, RaceEndKind ending) override {
+        first_.raceEnded(game, ending);
+        second_.raceEnded(game, ending);
+    }
+    void gameEnded(const GameContext& game) override {
+        first_.gameEnded(game);
+        second_.gameEnded(game);
+    }
+
+private:
+    GameObserver& first_;
+    GameObserver& second_;
+};
+
 }  // namespace
 
 bool GameSession::prepare(const CommandLine& line, std::string& problem) {
@@ -110,19 +132,28 @@ int GameSession::recordingStatus(std::string& note) const {
     return 1;
 }
 
+void GameSession::runWatched(FrontEnd& frontEnd, GameObserver* observer) {
+    if (watcher_ == nullptr || observer == nullptr) {
+        runGame(frontEnd, observer != nullptr ? observer : watcher_);
+        return;
+    }
+    ObserverPair both(*observer, *watcher_);
+    runGame(frontEnd, &both);
+}
+
 int GameSession::play(FrontEnd& frontEnd, std::string& note) {
     reachedClosingText_ = false;
     endedEarly_.clear();
     if (!replayFile_.empty()) return replay(frontEnd, note);
     if (!continueFile_.empty()) return continueGame(frontEnd, note);
     if (!seed_ && !file_) {
-        runGame(frontEnd, nullptr);
+        runWatched(frontEnd, nullptr);
         reachedClosingText_ = true;
         return 0;
     }
     if (file_ && !startWriting(note)) return 1;
     journal::RecordingFrontEnd recording(frontEnd, seed_, writer_.get());
-    runGame(recording, writer_ ? &recording : nullptr);
+    runWatched(recording, writer_ ? &recording : nullptr);
     reachedClosingText_ = true;
     return recordingStatus(note);
 }
@@ -131,7 +162,7 @@ int GameSession::continueGame(FrontEnd& frontEnd, std::string& note) {
     if (!startWriting(note)) return 1;
     journal::ContinuingFrontEnd continuing(*journal_, frontEnd, *writer_);
     try {
-        runGame(continuing, &continuing);
+        runWatched(continuing, &continuing);
     } catch (const journal::ReplayMismatch& mismatch) {
         // The rehearsal played it through; only a game changed since then
         // could get here.
@@ -151,7 +182,7 @@ int GameSession::replay(FrontEnd& frontEnd, std::string& note) {
     journal::ReplayFrontEnd replay(*journal_, &frontEnd, speed_);
     if (pauseHook_) replay.setPauseHook(pauseHook_);
     try {
-        runGame(replay, &replay);
+        runWatched(replay, &replay);
         replay.finish();
     } catch (const journal::ReplayStopped&) {
         return 0;

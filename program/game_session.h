@@ -46,12 +46,16 @@ public:
     const std::string& endedEarly() const { return endedEarly_; }
     // Called while a replay plays, each time the viewer pauses or resumes.
     void setPauseHook(std::function<void(bool)> hook) { pauseHook_ = std::move(hook); }
+    // Told of the game's moments too, after the recording or replay (which
+    // may stop a game that parts): a front end that says what it sees.
+    void setWatcher(GameObserver* watcher) { watcher_ = watcher; }
 
 private:
     int replay(FrontEnd& frontEnd, std::string& note);
     int continueGame(FrontEnd& frontEnd, std::string& note);
     bool startWriting(std::string& note);
     int recordingStatus(std::string& note) const;
+    void runWatched(FrontEnd& frontEnd, GameObserver* observer);
 
     std::optional<std::uint32_t> seed_;
     std::string recordFile_;
@@ -61,6 +65,7 @@ private:
     std::string continueFile_;
     std::optional<journal::Journal> journal_;
     std::function<void(bool)> pauseHook_;
+    GameObserver* watcher_ = nullptr;
     double speed_ = 1.0;
     bool reachedClosingText_ = false;
     std::string endedEarly_;

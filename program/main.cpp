@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "lines/line_front_end.h"
+#include "lines/lines_terminal.h"
 #include "program/command_line.h"
 #include "program/game_session.h"
 #include "terminal/terminal_front_end.h"
@@ -74,6 +76,43 @@ int printed(const std::string& text) {
 // shown, never sent to the terminal as control codes.
 void complain(const std::string& message) {
     std::fprintf(stderr, "%s\n", dravenix::printableMessage(message).c_str());
+}
+
+// --lines, or DRAVENIX_LINES set to anything but "" or "0"; an explicit
+// --window wins over the environment.
+bool linesAsked(const dravenix::CommandLine& line) {
+    const char* value = std::getenv("DRAVENIX_LINES");
+    const bool fromEnvironment = value != nullptr && *value != '\0' && std::string(value) != "0";
+    return line.lines || (fromEnvironment && line.forcedFrontEnd != dravenix::FrontEndKind::Window);
+}
+
+// The line mode on standard input and output: what the game shows, told.
+int playInLines(dravenix::GameSession& session) {
+    std::string problem;
+    auto terminal = dravenix::lines::LinesTerminal::open(problem);
+    if (!terminal) {
+        session.abandon();
+        complain("dravenix: " + problem);
+        return 1;
+    }
+    // A reader gone away is a lost terminal, not a death by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    dravenix::lines::LineFrontEnd lines(*terminal, [&](const std::string& text) { terminal->writeLine(text); });
+    session.setWatcher(&lines);
+    if (const std::string title = session.title(); !title.empty()) lines.sayNote(title + ".");
+    session.setPauseHook([&](bool paused) {
+        lines.sayNote(paused ? "Replay paused: Space goes on, Escape ends it." : "Replay goes on.");
+    });
+    std::string note;
+    int status = 0;
+    try {
+        status = session.play(lines, note);
+    } catch (const dravenix::TerminalLost&) {
+        return 1;
+    }
+    terminal.reset();
+    if (!note.empty()) complain(note);
+    return status;
 }
 
 int playInTerminal(dravenix::GameSession& session, bool calm) {
@@ -208,6 +247,20 @@ int main(int argc, char* argv[]) {
         case CommandLine::Action::ShowVersion: return printed(dravenix::versionText());
         case CommandLine::Action::UsageError: complain(line.error); return 2;
         case CommandLine::Action::Play: break;
+    }
+
+    if (linesAsked(line)) {
+        if (const std::string mismatch = dravenix::frontEndMismatch(line, dravenix::FrontEndKind::Terminal);
+            !mismatch.empty()) {
+            complain(mismatch);
+            return 2;
+        }
+        dravenix::GameSession session;
+        if (std::string problem; !session.prepare(line, problem)) {
+            complain(problem);
+            return 1;
+        }
+        return playInLines(session);
     }
 
     const dravenix::Surroundings surroundings{

@@ -214,10 +214,11 @@ TEST(CommandLine, HelpNamesEveryOptionTheBuildHas) {
         const std::string help = usageText(windowBuilt);
         EXPECT_EQ(help.rfind("Usage: dravenix", 0), 0U);
         for (const char* option : {"-h,", "--help", "-V,", "--version", "--terminal", "dravenix(6)", "--seed N",
-                                   "--record FILE", "--force", "--replay FILE", "--speed X", "--continue FILE"}) {
+                                   "--record FILE", "--force", "--replay FILE", "--speed X", "--continue FILE",
+                                   "--lines", "DRAVENIX_LINES=1", "screen readers and braille displays"}) {
             EXPECT_NE(help.find(option), std::string::npos) << option;
         }
-        for (const char* windowOnly : {"--window", "--font", "window", "display"})
+        for (const char* windowOnly : {"--window", "--font", "window", "a display"})
             EXPECT_EQ(help.find(windowOnly) != std::string::npos, windowBuilt) << windowOnly;
         EXPECT_EQ(help.back(), '\n');
     }
