@@ -18,7 +18,8 @@ endif()
 set(CPACK_PACKAGE_DESCRIPTION "You are the Enforcer: race fourteen tracks against gangs of enemy cars on a
 five-lane looping track, shoot, steer, slam, drive over the track symbols and
 survive three laps. Waste a whole gang to complete a race; waste the gangs of
-the first five tracks to drive their cars. ${dravenix_where}")
+the first five tracks to drive their cars.
+${dravenix_where}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -137,6 +137,9 @@ if [ "$window_built" = 1 ]; then
 else
   ! grep -q window <<<"$description" || fail "package description names a window: $description"
 fi
+# Debian shows the description as it is wrapped: no line longer than 80.
+long_lines=$(awk 'length > 80' <<<"${description#*|}")
+[ -z "$long_lines" ] || fail "package description: lines longer than 80 characters: $long_lines"
 
 # The icon's pictures, at the hicolor sizes, each as large as its folder says
 # and without seams.

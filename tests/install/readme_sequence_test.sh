@@ -4,9 +4,9 @@
 # player), the install line with ~ in a scratch home, then the uninstall line.
 # Whatever the README says is what is run, so a command it gives that does
 # not work fails here.
-# Usage: readme_sequence_test.sh SOURCE_DIR [WINDOW_BUILT(0|1), by default 1]
+# Usage: readme_sequence_test.sh SOURCE_DIR
 set -uo pipefail
-source=$1 window_built=${2:-1}
+source=$1
 scratch=$(mktemp -d)
 clone=$scratch/clone home=$scratch/home
 mkdir -p "$clone" "$home"
@@ -74,6 +74,9 @@ play=${play%"$game_start"}
 
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 run "$play" || exit 1
+# The play preset builds the window where SDL2 and the rest are found.
+grep -q "^-- Window front end: on" "$scratch/log" && window_built=1 || window_built=0
+echo "window front end built: $window_built"
 version=$("$clone/build-play/dravenix" --version </dev/null)
 [ "${version#dravenix }" != "$version" ] || fail "the game built by the play line does not run: '$version'"
 run "$install" || exit 1
