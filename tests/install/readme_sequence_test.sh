@@ -85,9 +85,14 @@ prefix=$home/.local
 expected=(bin/dravenix share/man/man6/dravenix.6 share/applications/dravenix.desktop
   share/metainfo/org.dravenix.Dravenix.metainfo.xml share/icons/hicolor/scalable/apps/dravenix.svg
   share/doc/dravenix/README.md)
-for size in 16 32 48 64 128 256; do
-  expected+=("share/icons/hicolor/${size}x${size}/apps/dravenix.png")
-done
+# The PNG icons are drawn by rsvg-convert; without it the SVG alone is installed.
+if command -v rsvg-convert >/dev/null 2>&1; then
+  for size in 16 32 48 64 128 256; do
+    expected+=("share/icons/hicolor/${size}x${size}/apps/dravenix.png")
+  done
+else
+  echo "no rsvg-convert (librsvg2-bin): the PNG icons are not expected"
+fi
 [ "$window_built" = 1 ] && expected+=(share/applications/dravenix-terminal.desktop)
 for file in "${expected[@]}"; do
   [ -s "$prefix/$file" ] || fail "not installed by '$install': ~/.local/$file"
