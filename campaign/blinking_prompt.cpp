@@ -8,7 +8,7 @@ void drawBlinkingPrompt(Console& console, int row, std::string_view prompt, bool
     // Drawn at every poll, applied only when a blink may show.
     const int colour = decorationInt(console, 1, 15);
     if (first || console.blinkMayChange()) {
-        console.setColour(colour, 0);
+        console.setColour(pcColour(colour), PcColour::Black);
         console.moveCursor(row, 1);
         printCentred(console, prompt);
     }

@@ -17,10 +17,14 @@ void drawCarList(Console& console, const Catalogue& catalogue, const CampaignSta
     for (int k = 1; k <= kCarCount; ++k) {
         std::string entry = " (" + numberText(k) + ") ";
         if (k <= campaign.carsUnlocked) {
-            console.setColour(k == campaign.selectedCar ? 14 : 15, k == campaign.selectedCar ? 4 : 0);
+            if (k == campaign.selectedCar) {
+                console.setColour(PcColour::Yellow, PcColour::Red);
+            } else {
+                console.setColour(PcColour::White, PcColour::Black);
+            }
             entry += std::string(catalogue.cars[k].name) + " ";
         } else {
-            console.setColour(8, 0);
+            console.setColour(PcColour::DarkGrey, PcColour::Black);
             entry += "???";
         }
         console.moveCursor(k + 6, kListColumn);
@@ -30,10 +34,10 @@ void drawCarList(Console& console, const Catalogue& catalogue, const CampaignSta
 
 void drawAutoAdvance(Console& console, const CampaignState& campaign) {
     const bool on = campaign.autoAdvance == 1;
-    console.setColour(on ? 10 : 12, 0);
+    console.setColour(on ? PcColour::LightGreen : PcColour::LightRed, PcColour::Black);
     console.moveCursor(21, 28);
     console.printText(on ? "(A) - Auto Advance is ON" : "(A) - Auto Advance is OFF");
-    console.setColour(15, 0);
+    console.setColour(PcColour::White, PcColour::Black);
     console.moveCursor(22, std::nullopt);
     printCentred(console, on ? "Car movement only is advanced automatically" : "Car movement only is advanced manually");
 }
@@ -48,10 +52,10 @@ int keyNumber(std::string_view key) {
 
 void drawScreenHead(Console& console, const Catalogue& catalogue, const CampaignState& campaign,
                     std::string_view heading) {
-    console.setColour(15, 0);
+    console.setColour(PcColour::White, PcColour::Black);
     console.clearScreen();
     drawHeaderBar(console, catalogue, campaign);
-    console.setColour(11, 0);
+    console.setColour(PcColour::LightCyan, PcColour::Black);
     console.moveCursor(4, std::nullopt);
     printCentred(console, heading);
 }
@@ -61,13 +65,13 @@ void drawCarSelection(Console& console, const Catalogue& catalogue, const Campai
 
     drawCarList(console, catalogue, campaign);
 
-    console.setColour(15, 0);
+    console.setColour(PcColour::White, PcColour::Black);
     console.moveCursor(16, kListColumn);
     console.printText(" (0) BEGIN RACE!                                (T) View Tips!");
 
     drawCarStatusPanel(console, catalogue, campaign, campaign.selectedCar);
 
-    console.setColour(7, 0);
+    console.setColour(PcColour::LightGrey, PcColour::Black);
     console.moveCursor(19, 11);
     console.printText(std::string(61, '-'));
 

@@ -8,28 +8,28 @@ namespace dravenix {
 namespace {
 
 constexpr int kPanelColumn = 28;
-constexpr int kLabelColour = 15;
+constexpr PcColour kLabelColour = PcColour::White;
 
 struct Rating {
     int value;
     std::string_view text;
-    int colour;
+    PcColour colour;
 };
 
 //                                value  text                 colour
-constexpr Rating kArmourRatings[]{{10, "Light Protection", 12},
-                                  {15, "Medium Protection", 14},
-                                  {20, "Heavy Protection", 10}};
-constexpr Rating kAttackRatings[]{{1, "Low Damage", 12},
-                                  {2, "Medium Damage", 14},
-                                  {3, "High Damage", 10}};
-constexpr Rating kWeightRatings[]{{1, "Light Weight", 12},
-                                  {2, "Medium Weight", 14},
-                                  {3, "Heavy Weight", 10},
-                                  {4, "Ultra Weight", 11}};
+constexpr Rating kArmourRatings[]{{10, "Light Protection", PcColour::LightRed},
+                                  {15, "Medium Protection", PcColour::Yellow},
+                                  {20, "Heavy Protection", PcColour::LightGreen}};
+constexpr Rating kAttackRatings[]{{1, "Low Damage", PcColour::LightRed},
+                                  {2, "Medium Damage", PcColour::Yellow},
+                                  {3, "High Damage", PcColour::LightGreen}};
+constexpr Rating kWeightRatings[]{{1, "Light Weight", PcColour::LightRed},
+                                  {2, "Medium Weight", PcColour::Yellow},
+                                  {3, "Heavy Weight", PcColour::LightGreen},
+                                  {4, "Ultra Weight", PcColour::LightCyan}};
 
 void startRow(Console& console, int row, std::string_view label) {
-    console.setColour(kLabelColour, 0);
+    console.setColour(kLabelColour, PcColour::Black);
     console.moveCursor(row, kPanelColumn);
     console.printText(label);
 }
@@ -38,15 +38,15 @@ void startRow(Console& console, int row, std::string_view label) {
 void printRating(Console& console, std::span<const Rating> ratings, int value) {
     for (const Rating& rating : ratings) {
         if (rating.value != value) continue;
-        console.setColour(rating.colour, 0);
+        console.setColour(rating.colour, PcColour::Black);
         console.printText(rating.text);
         return;
     }
 }
 
 // printNumber gives each count its blanks: " 2 / 3 ".
-void printFraction(Console& console, int colour, int count, int most) {
-    console.setColour(colour, 0);
+void printFraction(Console& console, PcColour colour, int count, int most) {
+    console.setColour(colour, PcColour::Black);
     console.printNumber(count);
     console.printText("/");
     console.printNumber(most);
@@ -58,7 +58,7 @@ void drawCarStatusPanel(Console& console, const Catalogue& catalogue, const Camp
     const CarSpec& car = catalogue.cars[carIndex];
 
     startRow(console, 7, std::string(car.name) + " - Car Status");
-    console.setColour(7, 0);
+    console.setColour(PcColour::LightGrey, PcColour::Black);
     console.moveCursor(8, kPanelColumn);
     console.printText(std::string(44, '-'));
 
@@ -69,23 +69,24 @@ void drawCarStatusPanel(Console& console, const Catalogue& catalogue, const Camp
     printRating(console, kAttackRatings, car.attack);
 
     startRow(console, 11, "Guns Installed    =");
-    printFraction(console, 11, campaign.gunsInstalled[carIndex], car.maxGuns);
+    printFraction(console, PcColour::LightCyan, campaign.gunsInstalled[carIndex], car.maxGuns);
 
     startRow(console, 12, "Shield Capability = ");
     if (car.hasShield == 1) {
-        console.setColour(10, 0);
+        console.setColour(PcColour::LightGreen, PcColour::Black);
         console.printText("Yes");
     } else if (car.hasShield == 0) {
-        console.setColour(12, 0);
+        console.setColour(PcColour::LightRed, PcColour::Black);
         console.printText("No");
     }
 
     startRow(console, 13, "Missiles Loaded   =");
     if (car.hasLauncher != 0) {
         const int missiles = campaign.missilesLoaded[carIndex];
-        printFraction(console, missiles > 0 ? 10 : 14, missiles, campaign.missileCapacity);
+        printFraction(console, missiles > 0 ? PcColour::LightGreen : PcColour::Yellow, missiles,
+                      campaign.missileCapacity);
     } else {
-        console.setColour(12, 0);
+        console.setColour(PcColour::LightRed, PcColour::Black);
         console.printText(" Not Possible");
     }
 

@@ -27,7 +27,7 @@ void showClosingText(Console& console, const CampaignState& campaign) {
         "be proud of!",
     };
 
-    console.setColour(7, 0);
+    console.setColour(PcColour::LightGrey, PcColour::Black);
     console.clearScreen();
     auto print = [&console](const auto& lines) {
         for (std::string_view line : lines) console.printLine(line);

@@ -19,14 +19,6 @@ constexpr int kRetryPrice = 20000;
 
 constexpr std::string_view kRule = "----------------------";
 
-constexpr int kWhite = 15;
-constexpr int kGrey = 7;
-constexpr int kLightGreen = 10;
-constexpr int kLightCyan = 11;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kBlue = 1;
-
 // The completion bonuses; each is earned on its own and keeps its row even
 // when the ones above it are not earned.
 struct Bonus {
@@ -53,7 +45,8 @@ constexpr std::array<std::string_view, 3> kVictoryLines{
     "streets for our law abiding citizens to once again enjoy!",
 };
 
-void centredLine(Console& console, int row, std::string_view text, int foreground, int background = 0) {
+void centredLine(Console& console, int row, std::string_view text, PcColour foreground,
+                 PcColour background = PcColour::Black) {
     console.setColour(foreground, background);
     console.moveCursor(row, 1);
     printCentred(console, text);
@@ -64,15 +57,15 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
-void drawEndingHead(GameContext& game, std::string_view title, int titleColour, std::string_view gangLine) {
+void drawEndingHead(GameContext& game, std::string_view title, PcColour titleColour, std::string_view gangLine) {
     Console& console = game.console;
-    console.setColour(kWhite, 0);
+    console.setColour(PcColour::White, PcColour::Black);
     console.clearScreen();
-    centredLine(console, 2, kRule, kWhite);
+    centredLine(console, 2, kRule, PcColour::White);
     centredLine(console, 3, title, titleColour);
-    centredLine(console, 4, kRule, kWhite);
+    centredLine(console, 4, kRule, PcColour::White);
     const Gang& gang = game.catalogue.gangs[game.catalogue.tracks[game.race.track].gang];
-    centredLine(console, 6, std::string(gang.name) + std::string(gangLine), kGrey);
+    centredLine(console, 6, std::string(gang.name) + std::string(gangLine), PcColour::LightGrey);
 }
 
 void restoreOneGun(GameContext& game) {
@@ -90,7 +83,7 @@ RaceEndResult goToNextTrack(GameContext& game) {
 // retry then still leads on to the next track.
 RaceEndResult offerRetry(GameContext& game, bool advanceOnRefusal) {
     Console& console = game.console;
-    centredLine(console, 18, "Spend 20,000 points to try this track again? (y/n)", kYellow);
+    centredLine(console, 18, "Spend 20,000 points to try this track again? (y/n)", PcColour::Yellow);
     for (;;) {
         const char answer = upperKey(console.pollKey());
         if (answer == 'Y') {
@@ -105,7 +98,7 @@ RaceEndResult offerRetry(GameContext& game, bool advanceOnRefusal) {
 RaceEndResult raceComplete(GameContext& game) {
     Console& console = game.console;
     CampaignState& campaign = game.campaign;
-    drawEndingHead(game, "RACE COMPLETE!", kLightGreen, " have all been wasted!");
+    drawEndingHead(game, "RACE COMPLETE!", PcColour::LightGreen, " have all been wasted!");
 
     if (game.race.track <= kLastUnlockingTrack) {
         ++campaign.carsUnlocked;
@@ -115,22 +108,22 @@ RaceEndResult raceComplete(GameContext& game) {
         centredLine(console, 8,
                     "Congratulations! You are now able to drive their " +
                         std::string(withoutTrailingBlanks(unlocked.name)) + " cars!",
-                    kYellow);
+                    PcColour::Yellow);
     }
 
     for (const Bonus& bonus : kBonuses) {
         if (!bonus.earned(game)) continue;
         campaign.score += bonus.points;
-        centredLine(console, bonus.row, bonus.text, kLightCyan);
+        centredLine(console, bonus.row, bonus.text, PcColour::LightCyan);
     }
 
     const bool victory = game.race.track >= kTrackCount;
     if (victory) {
         int row = 15;
-        for (std::string_view line : kVictoryLines) centredLine(console, row++, line, kGrey);
-        centredLine(console, 19, "Final Score = " + numberText(campaign.score), kGrey);
+        for (std::string_view line : kVictoryLines) centredLine(console, row++, line, PcColour::LightGrey);
+        centredLine(console, 19, "Final Score = " + numberText(campaign.score), PcColour::LightGrey);
     } else {
-        centredLine(console, 15, "Current Score = " + numberText(campaign.score), kGrey);
+        centredLine(console, 15, "Current Score = " + numberText(campaign.score), PcColour::LightGrey);
     }
     waitForBackspace(console);
 
@@ -140,8 +133,8 @@ RaceEndResult raceComplete(GameContext& game) {
 }
 
 RaceEndResult playerWasted(GameContext& game) {
-    drawEndingHead(game, "GAME OVER!", kLightRed, " have wasted you!");
-    centredLine(game.console, 15, "Final Score = " + numberText(game.campaign.score), kGrey);
+    drawEndingHead(game, "GAME OVER!", PcColour::LightRed, " have wasted you!");
+    centredLine(game.console, 15, "Final Score = " + numberText(game.campaign.score), PcColour::LightGrey);
     if (game.campaign.score >= kRetryPrice) return offerRetry(game, false);
     waitForBackspace(game.console);
     return RaceEndResult::EndOfGame;
@@ -155,13 +148,15 @@ RaceEndResult survivorsAfterThreeLaps(GameContext& game) {
 
     const std::string_view gangLine = " are still alive after 3 laps!";
     if (mayAdvance) {
-        drawEndingHead(game, "THAT WAS CLOSE!!", kYellow, gangLine);
-        centredLine(console, 8, "Fortunately, you earned enough points to be allowed to advance!", kLightGreen, kBlue);
-        centredLine(console, 15, "Current Score = " + numberText(score), kGrey);
+        drawEndingHead(game, "THAT WAS CLOSE!!", PcColour::Yellow, gangLine);
+        centredLine(console, 8, "Fortunately, you earned enough points to be allowed to advance!", PcColour::LightGreen,
+                    PcColour::Blue);
+        centredLine(console, 15, "Current Score = " + numberText(score), PcColour::LightGrey);
     } else {
-        drawEndingHead(game, "GAME OVER!", kLightRed, gangLine);
-        centredLine(console, 8, "Alas, you did not earn enough points to be allowed to advance!", kLightRed, kBlue);
-        centredLine(console, 15, "Final Score = " + numberText(score), kGrey);
+        drawEndingHead(game, "GAME OVER!", PcColour::LightRed, gangLine);
+        centredLine(console, 8, "Alas, you did not earn enough points to be allowed to advance!", PcColour::LightRed,
+                    PcColour::Blue);
+        centredLine(console, 15, "Final Score = " + numberText(score), PcColour::LightGrey);
     }
 
     if (score >= kRetryPrice) return offerRetry(game, mayAdvance);

@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 15> kTips{
 void showTips(Console& console, const Catalogue& catalogue, const CampaignState& campaign) {
     drawScreenHead(console, catalogue, campaign, "Tips for New Enforcers!");
 
-    console.setColour(7, 0);
+    console.setColour(PcColour::LightGrey, PcColour::Black);
     console.moveCursor(7, 1);
     for (std::string_view line : kTips) console.printLine(line);
 

@@ -88,18 +88,18 @@ constexpr std::array<std::string_view, 15> kIntroduction{
 }  // namespace
 
 void showTitleScreen(Console& console) {
-    console.setColour(10, 0);
+    console.setColour(PcColour::LightGreen, PcColour::Black);
     console.clearScreen();
     console.moveCursor(1, std::nullopt);
     printCentred(console, "Orvandelquist Presents - A Text Mode Remake of...");
 
-    console.setColour(15, 0);
+    console.setColour(PcColour::White, PcColour::Black);
     console.printLine();
     console.printLine();
     for (int letterRow = 0; letterRow < kLetterRows; ++letterRow) console.printLine(bannerRow(letterRow));
     console.printLine();
 
-    console.setColour(7, 0);
+    console.setColour(PcColour::LightGrey, PcColour::Black);
     for (std::size_t i = 0; i + 1 < kIntroduction.size(); ++i) console.printLine(kIntroduction[i]);
     // No line break after the last line: the prompt places itself on row 25.
     console.printText(kIntroduction.back());

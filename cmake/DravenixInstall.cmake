@@ -39,6 +39,15 @@ endfunction()
 # one without; the marking lines themselves always go.
 function(dravenix_configure_for_build input output)
   file(READ "${input}" text)
+  # The marking lines go whole, so a word written on one would be lost from
+  # both builds: a marking line holds its mark in a comment and nothing else.
+  string(REGEX MATCHALL "[^\n]*[{}](window|terminal-only)[^\n]*" marking_lines "${text}")
+  foreach(line IN LISTS marking_lines)
+    string(REGEX REPLACE "^ *(\\.\\\\\" [{}](window|terminal-only)|<!-- [{}](window|terminal-only) -->)$" "" rest "${line}")
+    if(NOT rest STREQUAL "")
+      message(FATAL_ERROR "${input}: a marking line holds more than its mark: ${line}")
+    endif()
+  endforeach()
   if(DRAVENIX_HAVE_WINDOW)
     set(dropped terminal-only)
     set(kept window)

@@ -6,12 +6,20 @@ set(DRAVENIX_MAINTAINER "The Dravenix developers <dravenix@example.org>"
 
 set(CPACK_PACKAGE_NAME dravenix)
 set(CPACK_PACKAGE_VENDOR "The Dravenix developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based car-combat racing game for text terminals")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn-based car-combat racing game on an 80x25 colour text screen")
+if(DRAVENIX_HAVE_WINDOW)
+  set(dravenix_where "The game runs in a window of its own that shows the PC text mode, or in a
+colour text terminal of 80 columns by 25 rows, and is played with the
+numeric keypad.")
+else()
+  set(dravenix_where "The game runs in a colour text terminal of 80 columns by 25 rows and is
+played with the numeric keypad.")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION "You are the Enforcer: race fourteen tracks against gangs of enemy cars on a
 five-lane looping track, shoot, steer, slam, drive over the track symbols and
 survive three laps. Waste a whole gang to complete a race; waste the gangs of
-the first five tracks to drive their cars. The game runs in a colour text
-terminal of 80 columns by 25 rows and is played with the numeric keypad.")
+the first five tracks to drive their cars.
+${dravenix_where}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

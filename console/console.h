@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/front_end.h"
+#include "console/pc_colour.h"
 #include "console/screen_buffer.h"
 
 namespace dravenix {
@@ -26,10 +27,14 @@ public:
 
     // Every cell becomes a space in the current background; cursor to (1, 1).
     void clearScreen() { screen_.clear(); }
-    // Later output uses these colours (0..15). Without a background the
+    // Later output uses these colours (0..15, or by name). Without a background the
     // current background is kept.
     void setColour(int foreground) { screen_.setColour(foreground); }
     void setColour(int foreground, int background) { screen_.setColour(foreground, background); }
+    void setColour(PcColour foreground) { setColour(colourNumber(foreground)); }
+    void setColour(PcColour foreground, PcColour background) {
+        setColour(colourNumber(foreground), colourNumber(background));
+    }
     // Row 1..25, column 1..80; an omitted one keeps its current value.
     // Ends the waiting state after column 80.
     void moveCursor(std::optional<int> row, std::optional<int> column) { screen_.moveCursor(row, column); }

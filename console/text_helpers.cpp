@@ -38,7 +38,7 @@ int decorationInt(Console& console, int lo, int hi) { return scaled(console.deco
 void drawNoise(Console& console, int column, int row, int count) {
     console.moveCursor(row, column);
     for (int i = 0; i < count; ++i) {
-        console.setColour(randomInt(console, 0, 15), 1);
+        console.setColour(pcColour(randomInt(console, 0, 15)), PcColour::Blue);
         const char glyph = static_cast<char>(randomInt(console, 33, 254));
         console.printText(std::string_view(&glyph, 1));
     }

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/exact_number.h"
+#include "program/parse_number.h"
 
 namespace dravenix {
 

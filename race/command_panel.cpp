@@ -55,7 +55,7 @@ void drawCommandPanel(GameContext& game) {
     const int guns = game.playerGuns();
     const bool armed = race.canFire > 0 && race.targetEnemy > 0;
 
-    console.setColour(7, 0);
+    console.setColour(PcColour::LightGrey, PcColour::Black);
     printRow(console, 22, "   Lane Up \xC4\xC4\\ [7] \x18 [8] \x18 [9] /\xC4\xC4 Lane Up                    ");
     if (armed && guns > 0 && race.energy > 0) console.printText("Fire Guns = [G]");
 

@@ -7,7 +7,7 @@
 namespace dravenix {
 
 void drawHeaderBar(Console& console, const Catalogue& catalogue, const CampaignState& campaign) {
-    console.setColour(14, 1);
+    console.setColour(PcColour::Yellow, PcColour::Blue);
     console.moveCursor(1, 1);
     console.printText(std::string(80, ' '));
     console.moveCursor(1, 1);

@@ -50,7 +50,7 @@ void showMessages(GameContext& game) {
     const std::vector<std::string>& messages = game.messages.messages;
     const bool automatic = game.messages.autoAdvanceTurn == 1;
 
-    console.setColour(7, 0);
+    console.setColour(PcColour::LightGrey, PcColour::Black);
     // More than four messages in one pass page through the same four rows,
     // each page waiting as a single showing would.
     for (std::size_t first = 0; first < messages.size(); first += kRowsPerPage) {

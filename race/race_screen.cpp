@@ -35,7 +35,7 @@ bool inFront(int player, int enemy) {
 
 void drawRaceScreen(GameContext& game) {
     Console& console = game.console;
-    console.setColour(15, 0);
+    console.setColour(PcColour::White, PcColour::Black);
     console.clearScreen();
     drawHeaderBar(console, game.catalogue, game.campaign);
     const RaceState& race = game.race;

@@ -35,31 +35,31 @@ std::string blocks(int count) {
     return text;
 }
 
-void printAt(Console& console, int row, int column, int foreground, std::string_view text) {
-    console.setColour(foreground, 1);
+void printAt(Console& console, int row, int column, PcColour foreground, std::string_view text) {
+    console.setColour(foreground, PcColour::Blue);
     console.moveCursor(row, column);
     console.printText(text);
 }
 
 // A bracketed bar: `filled` blocks, then spaces up to `length`, then "]".
-void printBar(Console& console, int filled, int length, int foreground) {
+void printBar(Console& console, int filled, int length, PcColour foreground) {
     filled = std::clamp(filled, 0, length);
-    console.setColour(foreground, 1);
+    console.setColour(foreground, PcColour::Blue);
     console.printText(blocks(filled));
     console.printText(std::string(static_cast<std::size_t>(length - filled), ' '));
-    console.setColour(15, 1);
+    console.setColour(PcColour::White, PcColour::Blue);
     console.printText("]");
 }
 
 void drawFrame(Console& console) {
-    console.setColour(15, 1);
+    console.setColour(PcColour::White, PcColour::Blue);
     console.moveCursor(18, 1);
     for (const std::string& row : frameRows()) console.printLine(row);
 }
 
 void drawArmour(Console& console, int armour, int maxArmour) {
-    printAt(console, 18, 8, 15, "[");
-    printBar(console, armour, maxArmour, 12);
+    printAt(console, 18, 8, PcColour::White, "[");
+    printBar(console, armour, maxArmour, PcColour::LightRed);
 }
 
 void drawLap(Console& console, int lap) {
@@ -70,28 +70,28 @@ void drawLap(Console& console, int lap) {
     static constexpr std::array<LapMark, 3> kMarks = {{{10, "-1-"}, {14, "=2="}, {18, "\xF0" "3\xF0"}}};
     if (lap < 1 || lap > 3) return;
     const LapMark& mark = kMarks[static_cast<std::size_t>(lap - 1)];
-    printAt(console, 21, mark.column, 10, mark.text);
+    printAt(console, 21, mark.column, PcColour::LightGreen, mark.text);
 }
 
 void drawEnemiesLeft(Console& console, const RaceState& race, const Enemies& enemies) {
-    printAt(console, 21, 31, 15, "[");
+    printAt(console, 21, 31, PcColour::White, "[");
     for (int i = 1; i <= race.enemyCount; ++i) {
         if (enemies[i].alive != 0) {
-            console.setColour(10, 1);
+            console.setColour(PcColour::LightGreen, PcColour::Blue);
             console.printText("\x10");
         } else {
-            console.setColour(4, 1);
+            console.setColour(PcColour::Red, PcColour::Blue);
             console.printText("X");
         }
     }
-    console.setColour(15, 1);
+    console.setColour(PcColour::White, PcColour::Blue);
     console.printText("]");
 }
 
 void drawEnemyInFront(Console& console, const RaceState& race, const Enemies& enemies, int enemyMaxArmour) {
     if (race.targetEnemy <= 0) return;
-    printAt(console, 18, 64 - enemyMaxArmour, 15, "ENEMY IN FRONT [");
-    printBar(console, enemies[race.targetEnemy].armour, enemyMaxArmour, 12);
+    printAt(console, 18, 64 - enemyMaxArmour, PcColour::White, "ENEMY IN FRONT [");
+    printBar(console, enemies[race.targetEnemy].armour, enemyMaxArmour, PcColour::LightRed);
 }
 
 // The gun mounts a car has, and where the installed guns show on them.
@@ -102,25 +102,27 @@ std::string_view gunPattern(int maxGuns, int guns) {
 }
 
 void drawGuns(Console& console, int maxGuns, int guns, int accuracyPenalty) {
-    printAt(console, 19, 62, accuracyPenalty > 0 ? 12 : 7, gunPattern(maxGuns, guns));
+    printAt(console, 19, 62, accuracyPenalty > 0 ? PcColour::LightRed : PcColour::LightGrey,
+            gunPattern(maxGuns, guns));
     // One gun sits in the middle mount, two on the outer ones, three on all.
     static constexpr std::array<std::array<int, 3>, 4> kMarkColumns = {{{}, {69}, {63, 75}, {63, 69, 75}}};
     const int shown = std::clamp(std::min(guns, maxGuns), 0, 3);
     for (int column : kMarkColumns[static_cast<std::size_t>(shown)])
-        if (column > 0) printAt(console, 19, column, 10, kGunMark);
+        if (column > 0) printAt(console, 19, column, PcColour::LightGreen, kGunMark);
 }
 
 void drawMissiles(Console& console, int missiles) {
-    printAt(console, 20, 50, 15, "MISSILES [" + std::string(20, ' ') + "]");
+    printAt(console, 20, 50, PcColour::White, "MISSILES [" + std::string(20, ' ') + "]");
     for (int slot = 1; slot <= kMissileSlots; ++slot) {
         const bool loaded = missiles >= slot;
-        printAt(console, 20, 56 + 6 * slot, loaded ? 12 : 7, loaded ? ">]=>" : "----");
+        printAt(console, 20, 56 + 6 * slot, loaded ? PcColour::LightRed : PcColour::LightGrey,
+                loaded ? ">]=>" : "----");
     }
 }
 
 void drawShields(Console& console, int shieldTurns) {
-    printAt(console, 21, 51, 15, "SHIELDS [");
-    printBar(console, shieldTurns, kShieldBarLength, 13);
+    printAt(console, 21, 51, PcColour::White, "SHIELDS [");
+    printBar(console, shieldTurns, kShieldBarLength, PcColour::LightMagenta);
 }
 
 void drawDisruption(Console& console, const GameContext& game) {
@@ -149,8 +151,8 @@ void drawStatusPanel(GameContext& game) {
 
     drawFrame(console);
     drawArmour(console, race.armour, car.armour);
-    printAt(console, 19, kBarStart, 11, blocks(2 * race.speed));
-    printAt(console, 20, kBarStart, 14, blocks(race.energy / 3));
+    printAt(console, 19, kBarStart, PcColour::LightCyan, blocks(2 * race.speed));
+    printAt(console, 20, kBarStart, PcColour::Yellow, blocks(race.energy / 3));
     drawLap(console, race.lap);
     drawEnemiesLeft(console, race, game.enemies);
     findTarget(race, game.enemies);

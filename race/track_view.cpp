@@ -27,7 +27,7 @@ int carColumn(int windowColumn) { return 6 * windowColumn + 2; }
 int markerColumn(int windowColumn) { return 6 * windowColumn + 4; }
 
 void drawFrame(Console& console) {
-    console.setColour(7, 0);
+    console.setColour(PcColour::LightGrey, PcColour::Black);
     console.moveCursor(kFrameTop, 1);
     const std::string border(80, '=');
     console.printLine(border);
@@ -63,13 +63,13 @@ void drawTrackView(Console& console, const Catalogue& catalogue, const TrackGrid
             const int kind = grid.at(position, lane);
             if (kind <= 0) continue;
             const SymbolGlyph& glyph = catalogue.glyphs[kind];
-            console.setColour(glyph.colour);
+            console.setColour(pcColour(glyph.colour));
             drawInCell(console, laneTopRow(lane), symbolColumn(column), glyph.top, glyph.bottom);
         }
         position = wrapPosition(position + 1);
         // Tested after moving on, so the marker stands over positions 9, 19, ... 499.
         if (position % kMarkerEvery == 0) {
-            console.setColour(14, 0);
+            console.setColour(PcColour::Yellow, PcColour::Black);
             console.moveCursor(kFrameTop, markerColumn(column));
             console.printText("O");
             console.moveCursor(kFrameBottom, markerColumn(column));
@@ -77,11 +77,11 @@ void drawTrackView(Console& console, const Catalogue& catalogue, const TrackGrid
         }
     }
 
-    console.setColour(11, 1);
+    console.setColour(PcColour::LightCyan, PcColour::Blue);
     drawCar(console, catalogue.sprites[playerCar], wrapPosition(playerPosition - windowStart), playerLane);
 
     // After the player and in index order: the later car is the one seen in a shared cell.
-    console.setColour(14, 4);
+    console.setColour(PcColour::Yellow, PcColour::Red);
     for (const EnemyCar& enemy : enemies) {
         if (enemy.alive == 0) continue;
         drawCar(console, catalogue.sprites[enemyCar], wrapPosition(enemy.position - windowStart), enemy.lane);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/glyph_map.h"
+#include "console/pc_colour.h"
 
 namespace dravenix::screenshots {
 
@@ -14,7 +15,7 @@ constexpr int kCellHeight = 16;
 constexpr int kBaseline = 12;
 constexpr int kFontSize = 13;
 
-// The PC text colours 0..15 (brown, 6, is the dimmed yellow of the PC).
+// The PC text colours, by colour number (PcColour): Black to White.
 constexpr std::array<std::string_view, 16> kPalette{
     "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
     "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
@@ -65,7 +66,8 @@ void appendBackgrounds(std::string& out, const ScreenBuffer& screen) {
             const int colour = screen.cell(row, column).background;
             int end = column;
             while (end < kScreenColumns && screen.cell(row, end + 1).background == colour) ++end;
-            if (colour != 0)
+            // Black is the picture's own ground.
+            if (pcColour(colour) != PcColour::Black)
                 appendRect(out, (column - 1) * kCellWidth, (row - 1) * kCellHeight, (end - column + 1) * kCellWidth,
                            kCellHeight, colour);
             column = end + 1;
@@ -123,7 +125,7 @@ std::string svgPicture(const ScreenBuffer& screen, const std::string& title) {
     out += "<title>";
     for (const char c : title) appendEscaped(out, static_cast<unsigned char>(c));
     out += "</title>\n";
-    appendRect(out, 0, 0, width, height, 0);
+    appendRect(out, 0, 0, width, height, colourNumber(PcColour::Black));
     appendBackgrounds(out, screen);
     appendGlyphs(out, screen);
     out += "</svg>\n";

@@ -14,79 +14,78 @@
 #include <string>
 #include <vector>
 
-#include "console/exact_number.h"
+#include "program/parse_number.h"
 
 namespace dravenix {
 namespace {
 
-std::string parsed(const std::string& text, double start = -7.25) {
-    double value = start;
-    const auto [end, error] = parseNumber(text.data(), text.data() + text.size(), value);
-    const char* why = error == std::errc{}                            ? "ok"
-                      : error == std::errc::invalid_argument          ? "invalid"
-                      : error == std::errc::result_out_of_range       ? "range"
-                                                                      : "other";
-    return formatShortest(value) + " " + std::to_string(end - text.data()) + " " + why;
+constexpr double kUntouched = -7.25;
+
+struct Reading {
+    double value = kUntouched;
+    long length = 0;
+    std::errc error{};
+};
+
+Reading parsed(const std::string& text) {
+    Reading reading;
+    const auto [end, error] = parseNumber(text.data(), text.data() + text.size(), reading.value);
+    reading.length = end - text.data();
+    reading.error = error;
+    return reading;
 }
 
-// What every build must write and read, whatever its standard library has.
-TEST(ExactNumber, WritesAndReadsAsCharconvDoes) {
+// What every build must read, whatever its standard library has: the value
+// to the bit (kUntouched where it must stay as it was), the characters read
+// and the error.
+TEST(ParseNumber, ReadsAsCharconvDoes) {
+    constexpr std::errc ok{};
+    constexpr std::errc invalid = std::errc::invalid_argument;
+    constexpr std::errc range = std::errc::result_out_of_range;
     struct Row {
+        const char* text;
         double value;
-        const char* shortest;
-        int digits;
-        const char* significant;
+        long length;
+        std::errc error;
     };
     const std::vector<Row> rows{
-        {0.0, "0", 3, "0"},
-        {-0.0, "-0", 3, "-0"},
-        {0.1, "0.1", 17, "0.10000000000000001"},
-        {0.1 + 0.2, "0.30000000000000004", 2, "0.3"},
-        {1.0 / 3.0, "0.3333333333333333", 5, "0.33333"},
-        {12.5, "12.5", 1, "1e+01"},
-        {10000.0, "10000", 5, "10000"},
-        {123456789.125, "123456789.125", 4, "1.235e+08"},
-        {1e9, "1e+09", 10, "1000000000"},
-        {0.001, "0.001", 3, "0.001"},
-        {0.0001, "1e-04", 1, "0.0001"},
-        {0.00001, "1e-05", 2, "1e-05"},
-        {1.5e-7, "1.5e-07", 3, "1.5e-07"},
-        {1e22, "1e+22", 3, "1e+22"},
-        {9007199254740993.0, "9007199254740992", 17, "9007199254740992"},
-        {5e-324, "5e-324", 3, "4.94e-324"},
-        {1.7976931348623157e308, "1.7976931348623157e+308", 2, "1.8e+308"},
-        {-2.5, "-2.5", 1, "-2"},
-        {HUGE_VAL, "inf", 4, "inf"},
-        {-HUGE_VAL, "-inf", 4, "-inf"},
+        {"0", 0.0, 1, ok},
+        {"-0", -0.0, 2, ok},
+        {"0.1", 0.1, 3, ok},
+        {"0.30000000000000004", 0.1 + 0.2, 19, ok},
+        {"0.3333333333333333", 1.0 / 3.0, 18, ok},
+        {"123456789.125", 123456789.125, 13, ok},
+        {"1e+09", 1e9, 5, ok},
+        {"1e-05", 0.00001, 5, ok},
+        {"1.5e-07", 1.5e-7, 7, ok},
+        {"9007199254740993", 9007199254740992.0, 16, ok},
+        {"5e-324", 5e-324, 6, ok},
+        {"1.7976931348623157e+308", 1.7976931348623157e308, 23, ok},
+        {"-2.5", -2.5, 4, ok},
+        {".5", 0.5, 2, ok},
+        {"5.", 5.0, 2, ok},
+        {"1e", 1.0, 1, ok},
+        {"1e+", 1.0, 1, ok},
+        {"2E-3x", 0.002, 4, ok},
+        {"0x10", 0.0, 1, ok},
+        {"1.2.3", 1.2, 3, ok},
+        {"00012", 12.0, 5, ok},
+        {"Infinity", HUGE_VAL, 8, ok},
+        {"-inf", -HUGE_VAL, 4, ok},
+        {"-", kUntouched, 0, invalid},
+        {"+1", kUntouched, 0, invalid},
+        {" 1", kUntouched, 0, invalid},
+        {".", kUntouched, 0, invalid},
+        {"", kUntouched, 0, invalid},
+        {"1e400", kUntouched, 5, range},
+        {"1e-400", kUntouched, 6, range},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.shortest);
-        EXPECT_EQ(formatShortest(row.value), row.shortest);
-        EXPECT_EQ(formatSignificant(row.value, row.digits), row.significant);
-        double back = 0.0;
-        const std::string text = row.shortest;
-        const auto [end, error] = parseNumber(text.data(), text.data() + text.size(), back);
-        EXPECT_EQ(error, std::errc{});
-        EXPECT_EQ(end, text.data() + text.size());
-        EXPECT_EQ(std::memcmp(&back, &row.value, sizeof back), 0);
-    }
-
-    // Value, characters read, error.
-    struct Read {
-        const char* text;
-        const char* expected;
-    };
-    const std::vector<Read> reads{
-        {"1.5", "1.5 3 ok"}, {".5", "0.5 2 ok"}, {"5.", "5 2 ok"},
-        {"1e", "1 1 ok"}, {"1e+", "1 1 ok"}, {"2E-3x", "0.002 4 ok"},
-        {"-", "-7.25 0 invalid"}, {"+1", "-7.25 0 invalid"}, {" 1", "-7.25 0 invalid"},
-        {".", "-7.25 0 invalid"}, {"0x10", "0 1 ok"}, {"1.2.3", "1.2 3 ok"},
-        {"1e400", "-7.25 5 range"}, {"1e-400", "-7.25 6 range"}, {"Infinity", "inf 8 ok"},
-        {"-inf", "-inf 4 ok"}, {"00012", "12 5 ok"}, {"", "-7.25 0 invalid"},
-    };
-    for (const Read& read : reads) {
-        SCOPED_TRACE(read.text);
-        EXPECT_EQ(parsed(read.text), read.expected);
+        SCOPED_TRACE(row.text);
+        const Reading reading = parsed(row.text);
+        EXPECT_EQ(std::memcmp(&reading.value, &row.value, sizeof row.value), 0) << reading.value;
+        EXPECT_EQ(reading.length, row.length);
+        EXPECT_EQ(reading.error, row.error);
     }
 }
 
@@ -119,7 +118,7 @@ private:
     std::string folder_;
 };
 
-TEST(ExactNumber, IgnoresTheProgramsLocale) {
+TEST(ParseNumber, IgnoresTheProgramsLocale) {
     // The terminal sets the locale from the environment for curses; a locale
     // with a decimal comma must change nothing here.
     const CommaLocale comma;
@@ -128,9 +127,7 @@ TEST(ExactNumber, IgnoresTheProgramsLocale) {
     const locale_t previous = ::uselocale(comma.get());
     char printfText[32];
     std::snprintf(printfText, sizeof printfText, "%.1f", 2.5);
-    const std::string shortest = formatShortest(1234.5678);
-    const std::string significant = formatSignificant(0.015625, 3);
-    const std::string read = parsed("2.75");
+    const Reading reading = parsed("2.75");
     ::uselocale(previous);
 #ifdef __EMSCRIPTEN__
     // Emscripten's C library (musl) takes any locale name and always writes '.'.
@@ -138,9 +135,9 @@ TEST(ExactNumber, IgnoresTheProgramsLocale) {
 #endif
     // The locale does have the comma, or this proves nothing.
     ASSERT_STREQ(printfText, "2,5");
-    EXPECT_EQ(shortest, "1234.5678");
-    EXPECT_EQ(significant, "0.0156");
-    EXPECT_EQ(read, "2.75 4 ok");
+    EXPECT_EQ(reading.value, 2.75);
+    EXPECT_EQ(reading.length, 4);
+    EXPECT_EQ(reading.error, std::errc{});
 }
 
 #if defined(__GLIBCXX__)
@@ -172,24 +169,21 @@ std::vector<double> tableOfValues(std::uint64_t seed) {
     return values;
 }
 
-TEST(ExactNumber, MatchesCharconvOverALargeTable) {
+TEST(ParseNumber, MatchesCharconvOverALargeTable) {
     const std::uint64_t seed = testing::UnitTest::GetInstance()->random_seed() + 20261221u;
     SCOPED_TRACE("seed " + std::to_string(seed));
     int mismatches = 0;
     for (const double value : tableOfValues(seed)) {
         for (const double signedValue : {value, -value}) {
+            // The texts <charconv> writes of it: the shortest, and rounded
+            // to a range of significant digits.
             char buffer[400];
             const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, signedValue);
-            const std::string expected(buffer, shortest.ptr);
-            if (formatShortest(signedValue) != expected && ++mismatches < 10)
-                ADD_FAILURE() << "shortest of " << expected << ": " << formatShortest(signedValue);
-            std::vector<std::string> texts{expected};
+            std::vector<std::string> texts{std::string(buffer, shortest.ptr)};
             for (int digits = 1; digits <= 17; digits += (digits < 4 || digits > 14) ? 1 : 5) {
                 const auto general =
                     std::to_chars(buffer, buffer + sizeof buffer, signedValue, std::chars_format::general, digits);
                 texts.emplace_back(buffer, general.ptr);
-                if (formatSignificant(signedValue, digits) != texts.back() && ++mismatches < 10)
-                    ADD_FAILURE() << digits << " digits of " << expected << ": " << formatSignificant(signedValue, digits);
             }
             // Read back whole, and cut short where a number may stop.
             for (const std::string& text : texts) {
