@@ -191,9 +191,9 @@ done
 # is marked for, and nowhere in that section in the other. "=" rows are the
 # section's whole text. Rows: build|section|=|text or build|section|~|text.
 parts=(
-  'window|SYNOPSIS|~|dravenix [--terminal|--window] [--font file] [--fill] [--vga-shape] [--calm] [--seed n] [--record file [--force]]'
+  'window|SYNOPSIS|~|dravenix [--terminal|--window] [--font file] [--fill] [--vga-shape] [--calm] [--lines] [--seed n] [--record file [--force]]'
   'window|SYNOPSIS|~|dravenix [--terminal|--window] --replay file [--speed x]'
-  'terminal-only|SYNOPSIS|~|dravenix [--terminal] [--calm] [--seed n] [--record file [--force]]'
+  'terminal-only|SYNOPSIS|~|dravenix [--terminal] [--calm] [--lines] [--seed n] [--record file [--force]]'
   'terminal-only|SYNOPSIS|~|dravenix [--terminal] --replay file [--speed x]'
   'window|OPTIONS|~|--window Play in a window of its own, drawn with a PC text-mode bitmap font.'
   'window|OPTIONS|~|--font file The font of the window: a Linux console font in PSF format'
