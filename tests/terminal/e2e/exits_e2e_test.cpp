@@ -56,7 +56,12 @@ TEST(Exits, EveryEndRestoresTheTerminalAndReportsTheUsualStatus) {
             EXPECT_EQ(shown[0], "");
         else
             EXPECT_NE(shown[0].find(row.firstRow), std::string::npos) << shown[0];
-        for (std::size_t i = 3; i < shown.size(); ++i) EXPECT_EQ(shown[i], "") << "row " << i + 1;
+        // The shell's report of a signal names the script's path, and wraps
+        // onto more rows the longer the build folder's path is.
+        std::size_t after = 3;
+        if (row.signal != 0)
+            for (after = 0; after < shown.size() && !shown[after].empty();) ++after;
+        for (std::size_t i = after; i < shown.size(); ++i) EXPECT_EQ(shown[i], "") << "row " << i + 1;
     }
 }
 
