@@ -4,14 +4,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "keep/data_folder.h"
 #include "program/command_line.h"
 #include "program/game_session.h"
+#include "program/keep_commands.h"
+#include "program/keeping.h"
 #include "terminal/terminal_front_end.h"
 #ifdef DRAVENIX_HAVE_WINDOW
 #include "window/window_front_end.h"
@@ -52,7 +57,52 @@ void complain(const std::string& message) {
     std::fprintf(stderr, "%s\n", dravenix::printableMessage(message).c_str());
 }
 
-int playInTerminal(dravenix::GameSession& session, bool calm) {
+// Each line of `text` as complain shows one.
+void complainLines(const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        complain(text.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
+// The line after the closing text: where the kept game stands, or why it
+// was not kept; the index's own problems go to standard error.
+std::string keptGameLine(const dravenix::GameSession& session, dravenix::GameKeeping& keeping, std::string& note,
+                         int& status) {
+    std::string problems;
+    std::string line = keeping.afterGame(session, note, status, problems);
+    complainLines(problems);
+    return line;
+}
+
+std::string dataFolder() {
+    return dravenix::keep::dataFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+// --scores, --verify, --link and --from-link: what they print, then their
+// status.
+int runCommand(const dravenix::CommandLine& line) {
+    using Action = dravenix::CommandLine::Action;
+    dravenix::CommandOutput output;
+    if (line.action == Action::ShowScores) {
+        const char* term = std::getenv("TERM");
+        const bool colour = isatty(STDOUT_FILENO) == 1 && term != nullptr && std::string(term) != "dumb" &&
+                            std::getenv("NO_COLOR") == nullptr;
+        output = dravenix::showScores(line, {dataFolder(), std::time(nullptr), colour, nullptr});
+    } else if (line.action == Action::Verify) {
+        output = dravenix::verifyRecordings(line);
+    } else if (line.action == Action::ShowLink) {
+        output = dravenix::showLink(line);
+    } else {
+        output = dravenix::recordingOfLink(line);
+    }
+    complainLines(output.err);
+    const int printedStatus = printed(output.out);
+    return output.status != 0 ? output.status : printedStatus;
+}
+
+int playInTerminal(dravenix::GameSession& session, dravenix::GameKeeping& keeping, bool calm) {
     std::string problem;
     auto terminal = dravenix::TerminalFrontEnd::open(problem);
     if (!terminal) {
@@ -74,12 +124,14 @@ int playInTerminal(dravenix::GameSession& session, bool calm) {
     // The terminal is handed back (the closing text left on it) before the note.
     terminal->setLeaveLastScreen(session.reachedClosingText());
     terminal.reset();
+    const std::string standing = keptGameLine(session, keeping, note, status);
     if (!note.empty()) complain(note);
+    if (!standing.empty()) std::printf("%s\n", standing.c_str());
     return status;
 }
 
 #ifdef DRAVENIX_HAVE_WINDOW
-int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& line) {
+int playInWindow(dravenix::GameSession& session, dravenix::GameKeeping& keeping, const dravenix::CommandLine& line) {
     dravenix::WindowSettings settings;
     if (!line.fontFile.empty()) settings.fontPath = line.fontFile;
     settings.fill = line.fill;
@@ -107,9 +159,12 @@ int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& li
     try {
         status = session.play(*window, note);
         if (session.reachedClosingText()) {
-            // The closing text goes to standard output, then the note.
+            // The closing text goes to standard output, then the note and
+            // where the game stands.
             window->holdLastScreen(stdout);
+            const std::string standing = keptGameLine(session, keeping, note, status);
             if (!note.empty()) complain(note);
+            if (!standing.empty()) std::printf("%s\n", standing.c_str());
         } else if (!note.empty() && !session.title().empty()) {
             // A replay cut short: the window says so on its last frame.
             complain(note);
@@ -134,11 +189,15 @@ int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& li
 
 int main(int argc, char* argv[]) {
     using dravenix::CommandLine;
-    const CommandLine line = dravenix::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    CommandLine line = dravenix::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
         case CommandLine::Action::ShowHelp: return printed(dravenix::usageText(kWindowBuilt));
         case CommandLine::Action::ShowVersion: return printed(dravenix::versionText());
         case CommandLine::Action::UsageError: complain(line.error); return 2;
+        case CommandLine::Action::ShowScores:
+        case CommandLine::Action::Verify:
+        case CommandLine::Action::ShowLink:
+        case CommandLine::Action::FromLink: return runCommand(line);
         case CommandLine::Action::Play: break;
     }
 
@@ -159,14 +218,19 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     // Seeds and replays: a file that will not do is refused before the
-    // front end opens.
+    // front end opens. The game kept: --resume and --watch find theirs.
+    dravenix::GameKeeping keeping(dataFolder(), dravenix::keep::keepingWanted(line.noKeep, std::getenv("DRAVENIX_KEEP")),
+                                  std::time(nullptr), static_cast<long>(getpid()));
     dravenix::GameSession session;
-    if (std::string problem; !session.prepare(line, problem)) {
+    if (std::string notice, problem; !keeping.resolve(line, notice, problem) || !keeping.prepare(session, line, problem)) {
         complain(problem);
         return 1;
+    } else if (!notice.empty()) {
+        std::printf("%s\n", notice.c_str());
+        std::fflush(stdout);
     }
 #ifdef DRAVENIX_HAVE_WINDOW
-    if (window) return playInWindow(session, line);
+    if (window) return playInWindow(session, keeping, line);
 #endif
-    return playInTerminal(session, calmAsked(line));
+    return playInTerminal(session, keeping, calmAsked(line));
 }
