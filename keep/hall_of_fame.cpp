@@ -20,7 +20,8 @@ bool writtenLater(const KeptGame* a, const KeptGame* b) {
     return a->name > b->name;
 }
 
-// The columns, with the width of each (the track's name is cut to fit).
+// The columns, with the width of each: 80 in all (the track's name is cut
+// to fit).
 constexpr int kPlaceWidth = 2;
 constexpr int kScoreWidth = 9;
 constexpr int kEndingWidth = 6;
@@ -28,12 +29,13 @@ constexpr int kTrackWidth = 15;
 constexpr int kCarWidth = 6;
 constexpr int kWhenWidth = 16;
 constexpr int kSeedWidth = 11;
-constexpr int kPlayedWidth = 7;
+constexpr int kPlayedWidth = 8;
 
 std::string padded(std::string text, int width, bool right = false) {
     const auto size = static_cast<std::size_t>(width);
-    if (text.size() > size) text = text.substr(0, size - 1) + ".";
-    const std::string fill(size - text.size(), ' ');
+    // Names are cut to fit; a number never is.
+    if (text.size() > size && !right) text = text.substr(0, size - 1) + ".";
+    const std::string fill(size - std::min(size, text.size()), ' ');
     return right ? fill + text : text + fill;
 }
 

@@ -26,7 +26,7 @@ std::vector<std::string_view> words(std::string_view line) {
 
 template <typename Number>
 bool numberField(std::string_view text, Number& value) {
-    if (text.empty() || (text.size() > 1 && text[0] == '0')) return false;
+    if (text.empty() || text[0] == '-' || (text.size() > 1 && text[0] == '0')) return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc{} && end == text.data() + text.size();
 }
