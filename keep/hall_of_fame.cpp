@@ -22,8 +22,8 @@ bool writtenLater(const KeptGame* a, const KeptGame* b) {
 
 // The columns, with the width of each: 80 in all (the track's name is cut
 // to fit).
-constexpr int kPlaceWidth = 2;
-constexpr int kScoreWidth = 9;
+constexpr int kPlaceWidth = 3;
+constexpr int kScoreWidth = 8;
 constexpr int kEndingWidth = 6;
 constexpr int kTrackWidth = 15;
 constexpr int kCarWidth = 6;

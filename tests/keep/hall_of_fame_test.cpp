@@ -103,16 +103,16 @@ TEST(ScoresTable, TenBestThenTheLastGameWithinEightyColumns) {
     }
     ASSERT_EQ(lines.size(), 1u + 10u + 1u + 1u + 1u) << table;
     for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
-    EXPECT_EQ(lines[0], " #     Score Ending Track           Car    Started          Seed          Played");
-    EXPECT_EQ(lines[1], " 1    50,000 wasted Foundry Quarter Rako   2027-01-01 10:40 1000         0:12:34");
-    EXPECT_EQ(lines[10].substr(0, 19), "10    41,000 wasted");
+    EXPECT_EQ(lines[0], "  #    Score Ending Track           Car    Started          Seed          Played");
+    EXPECT_EQ(lines[1], "  1   50,000 wasted Foundry Quarter Rako   2027-01-01 10:40 1000         0:12:34");
+    EXPECT_EQ(lines[10].substr(0, 19), " 10   41,000 wasted");
     EXPECT_EQ(lines[11], "The last game played:");
-    EXPECT_EQ(lines[12], "13     1,234 short  The Quantum Re. Brodix 2027-01-01 10:40 4294967295* 10:00:00");
+    EXPECT_EQ(lines[12], " 13    1,234 short  The Quantum Re. Brodix 2027-01-01 10:40 4294967295* 10:00:00");
     EXPECT_EQ(table.find('\x1b'), std::string::npos) << "no colour unless asked";
 
     const std::string coloured = scoresTable(games, std::nullopt, {true, utc});
-    EXPECT_NE(coloured.find("\x1b[1m #     Score"), std::string::npos);
-    EXPECT_NE(coloured.find("\x1b[33m13     1,234"), std::string::npos);
+    EXPECT_NE(coloured.find("\x1b[1m  #    Score"), std::string::npos);
+    EXPECT_NE(coloured.find("\x1b[33m 13    1,234"), std::string::npos);
 }
 
 TEST(ScoresTable, SaysWhenThereIsNothing) {
