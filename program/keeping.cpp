@@ -1,5 +1,6 @@
 #include "program/keeping.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,14 +20,39 @@ namespace {
 
 void playUnseen(FrontEnd& frontEnd, GameObserver& observer) { runGame(frontEnd, &observer); }
 
-std::string folderOf(const std::string& path) {
+std::string resolvedPath(const std::string& path) {
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    if (!resolved) return {};
-    const std::string full = resolved.get();
-    return full.substr(0, full.rfind('/'));
+    return resolved ? std::string(resolved.get()) : std::string();
+}
+
+// The folder a file is in, symbolic links resolved.
+std::string folderOf(const std::string& path) {
+    const std::string full = resolvedPath(path);
+    return full.empty() ? full : full.substr(0, full.rfind('/'));
 }
 
 std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The name the file already has in the folder (a game recorded with
+// --record and now continued), or empty.
+std::string keptNameOf(const std::string& folder, const std::string& file) {
+    struct stat target {};
+    if (::stat(file.c_str(), &target) != 0) return {};
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) return {};
+    std::string found;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        struct stat status {};
+        if (name.ends_with(".rec") && ::stat((folder + "/" + name).c_str(), &status) == 0 &&
+            status.st_dev == target.st_dev && status.st_ino == target.st_ino) {
+            found = name;
+            break;
+        }
+    }
+    ::closedir(directory);
+    return found;
+}
 
 std::string reasonText(const std::string& problem) {
     // "dravenix: FILE: why" reads as "why" after "not kept: ".
@@ -112,10 +138,10 @@ bool GameKeeping::prepare(GameSession& session, const CommandLine& line, std::st
     }
     if (!session.prepare(line, problem)) return false;
     const std::string file = line.recordFile.empty() ? line.continueFile : line.recordFile;
-    if (!line.continueFile.empty() && folderOf(file) == folderOf(folder_ + "/.")) {
-        // Already one of the kept games.
-        keptName_ = baseName(file);
-        return true;
+    if (!line.continueFile.empty()) {
+        // Already one of the kept games, by its own name or by a link.
+        keptName_ = folderOf(file) == resolvedPath(folder_) ? baseName(file) : keptNameOf(folder_, file);
+        if (!keptName_.empty()) return true;
     }
     keptName_ = keep::keptGameName(now_, process_, daily_);
     session.setBegunHook([this, file] { linkIn(file); });

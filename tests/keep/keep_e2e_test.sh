@@ -92,7 +92,7 @@ tmux -S "$socket" send-keys -t "idle:=first" Escape \; send-keys -t "idle:=secon
 wait_for first "in the hall of fame (dravenix --scores)."
 wait_for second "in the hall of fame (dravenix --scores)."
 table=$("$binary" --scores)
-[ "$(grep -cE '^ [12] ' <<<"$table")" = 2 ] || fail "two games ending at once: the table is
+[ "$(grep -cE '^  [12] ' <<<"$table")" = 2 ] || fail "two games ending at once: the table is
 $table"
 grep -qE ' 11 +[0-9]' <<<"$table" && grep -qE ' 12 +[0-9]' <<<"$table" || fail "both seeds are not in
 $table"
@@ -138,6 +138,18 @@ table=$("$binary" --scores 2>"$scratch/scores.err")
 grep -q '987,654' <<<"$table" && fail "the edited score entered: $table"
 grep -q "1 damaged recording is set aside in $folder/damaged/" <<<"$table" || fail "the damaged one is not listed: $table"
 grep -q "moved aside" "$scratch/scores.err" || fail "no word of the move: $(cat "$scratch/scores.err")"
+
+# A game recorded with --record is kept too, and stays when the player's
+# file goes; cut off and continued from the player's file, it is kept once.
+play mine --seed 21 --record "$scratch/mine.rec"
+into_race mine
+tmux -S "$socket" kill-window -t "idle:=mine"
+sleep 1
+play mine2 --continue "$scratch/mine.rec"
+wait_for mine2 "ENTER COMMAND" && keys mine2 Escape
+wait_status mine2
+rm "$scratch/mine.rec"
+[ "$(grep -cE ' 21 +[0-9]' <<<"$("$binary" --scores)")" = 1 ] || fail "the --record game is not kept once: $("$binary" --scores)"
 
 # --no-keep and DRAVENIX_KEEP=0 keep nothing.
 before=$(ls -R "$folder")
