@@ -83,6 +83,24 @@ wait_for blocked "This game was not kept: $folder is not a folder."
 wait_status blocked && [ "$(cat "$scratch/blocked.status")" = 0 ] || fail "a blocked data folder: status $(cat "$scratch/blocked.status")"
 rm "$folder"
 
+# A full disk: the game plays and ends all the same, and says it was not
+# kept (in a mount namespace of its own, on a small full tmpfs; skipped
+# where none can be made).
+if unshare -m true 2>/dev/null; then
+  full="$scratch/full"
+  mkdir -p "$full"
+  (sleep 1; printf x; sleep 0.5; printf 0; sleep 0.5; printf 5; sleep 0.5; printf ' '; sleep 0.5; printf '\033'; sleep 2) |
+    timeout 30 unshare -m sh -c "mount -t tmpfs -o size=64k tmpfs '$full' && { dd if=/dev/zero of='$full/filler' bs=1k 2>/dev/null; true; } &&
+      XDG_DATA_HOME='$full' script -qec 'stty rows 25 cols 80; $(printf '%q ' "$binary" --seed 4); echo status \$?' /dev/null; umount '$full'" \
+      >"$scratch/full.out" 2>&1
+  grep -q "$closing" "$scratch/full.out" || fail "a full disk: no closing text: $(tail -c 300 "$scratch/full.out")"
+  grep -q "This game was not kept: the recording could not be written (No space left on device)." "$scratch/full.out" ||
+    fail "a full disk: no word that the game was not kept: $(tail -c 300 "$scratch/full.out")"
+  grep -q "status 0" "$scratch/full.out" || fail "a full disk: status $(grep -a status "$scratch/full.out")"
+else
+  echo "skipped: a full disk (no mount namespace to be had)"
+fi
+
 # Two games ending at the same moment both enter.
 play first --seed 11
 play second --seed 12
