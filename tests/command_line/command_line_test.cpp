@@ -285,7 +285,7 @@ TEST(CommandLine, HelpNamesEveryOptionTheBuildHas) {
         for (const char* option : {"-h,", "--help", "-V,", "--version", "--terminal", "dravenix(6)", "--seed N",
                                    "--record FILE", "--force", "--replay FILE", "--speed X", "--continue FILE",
                                    "--no-keep", "DRAVENIX_KEEP=0", "--resume", "--scores", "--watch N", "--daily",
-                                   "--verify FILE...", "--json", "--link FILE", "--from-link LINK"}) {
+                                   "--verify FILE", "--json", "--link FILE", "--from-link LINK"}) {
             EXPECT_NE(help.find(option), std::string::npos) << option;
         }
         for (const char* windowOnly : {"--window", "--font", "window", "display"})
