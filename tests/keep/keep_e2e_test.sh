@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every game kept, end to end in tmux: --scores with no data folder and with
-# a file in its place (the game still plays and ends, and says it was not
-# kept); two games ending at the same moment both enter; a game hung up
+# Every game kept, end to end in tmux: --scores with no data folder, a file
+# in its place, a full disk and a read-only folder (the game still plays and
+# ends, and says it was not kept); two games ending at the same moment both enter; a game hung up
 # mid-race goes on with --resume to its closing text and then stands in the
 # table; --watch 1 shows the best game; an edited kept recording never
 # enters; --verify, --link and --from-link on a kept game.
@@ -168,6 +168,25 @@ wait_for mine2 "ENTER COMMAND" && keys mine2 Escape
 wait_status mine2
 rm "$scratch/mine.rec"
 [ "$(grep -cE ' 21 +[0-9]' <<<"$("$binary" --scores)")" = 1 ] || fail "the --record game is not kept once: $("$binary" --scores)"
+
+# A read-only data folder: --scores reads it all the same, and a game plays
+# and ends, saying it was not kept (a read-only mount of the folder, in a
+# mount namespace of its own).
+if unshare -m true 2>/dev/null; then
+  expected=$("$binary" --scores)
+  readonly_scores=$(unshare -m sh -c "mount --bind '$folder' '$folder' && mount -o remount,bind,ro '$folder' &&
+    '$binary' --scores")
+  [ "$readonly_scores" = "$expected" ] || fail "--scores of a read-only folder: '$readonly_scores'"
+  (sleep 1; printf x; sleep 0.5; printf 0; sleep 0.5; printf 5; sleep 0.5; printf ' '; sleep 0.5; printf '\033'; sleep 2) |
+    timeout 30 unshare -m sh -c "mount --bind '$folder' '$folder' && mount -o remount,bind,ro '$folder' &&
+      script -qec 'stty rows 25 cols 80; $(printf '%q ' "$binary" --seed 6); echo status \$?' /dev/null" \
+      >"$scratch/ro.out" 2>&1
+  grep -q "This game was not kept: cannot write in $folder: Read-only file system." "$scratch/ro.out" ||
+    fail "a read-only folder: $(tail -c 300 "$scratch/ro.out")"
+  grep -q "status 0" "$scratch/ro.out" || fail "a read-only folder: status $(grep -a status "$scratch/ro.out")"
+else
+  echo "skipped: a read-only data folder (no mount namespace to be had)"
+fi
 
 # --no-keep and DRAVENIX_KEEP=0 keep nothing.
 before=$(ls -R "$folder")
