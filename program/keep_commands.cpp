@@ -48,12 +48,15 @@ CommandOutput verifyRecordings(const CommandLine& line) {
     for (const std::string& file : line.verifyFiles) {
         journal::Problem problem;
         const auto summary = keep::summariseFile(file, playUnseen, problem);
+        // A file name's control bytes are shown, never sent to the terminal.
         if (summary) {
-            output.out += (line.json ? keep::verifiedJson(file, *summary) : keep::verifiedLine(file, *summary)) + "\n";
+            output.out += line.json ? keep::verifiedJson(file, *summary)
+                                    : printableMessage(keep::verifiedLine(file, *summary));
         } else {
-            output.out += (line.json ? keep::refusedJson(file, problem) : keep::refusedLine(file, problem)) + "\n";
+            output.out += line.json ? keep::refusedJson(file, problem) : printableMessage(keep::refusedLine(file, problem));
             output.status = 1;
         }
+        output.out += "\n";
     }
     return output;
 }
