@@ -133,6 +133,13 @@ $table"
 out=$("$binary" --resume 2>&1)
 [ $? = 1 ] && [[ $out == "dravenix: no unfinished game is kept in $folder"* ]] || fail "a second --resume: '$out'"
 
+# Colour on a terminal, never in a pipe.
+"$binary" --scores | grep -q $'\x1b' && fail "--scores sent colour into a pipe"
+play coloured --scores
+wait_status coloured
+tmux -S "$socket" capture-pane -e -p -t "idle:=coloured" | grep -q $'\x1b\\[1m *# *Score' ||
+  fail "--scores on a terminal: no bold heading: $(tmux -S "$socket" capture-pane -e -p -t "idle:=coloured" | head -3 | cat -v)"
+
 # --watch 1 replays the best game to its closing text.
 play watched --watch 1 --speed 0
 wait_for watched "$closing"
