@@ -30,6 +30,15 @@ enum : int {
     kFillOption,
     kVgaShapeOption,
     kLinesOption,
+    kNoKeepOption,
+    kResumeOption,
+    kScoresOption,
+    kWatchOption,
+    kVerifyOption,
+    kJsonOption,
+    kDailyOption,
+    kLinkOption,
+    kFromLinkOption,
 };
 
 // The fastest replay asked for by number; 0 asks for no waiting at all.
@@ -58,6 +67,15 @@ constexpr option kLongOptions[] = {
     {"fill", no_argument, nullptr, kFillOption},
     {"vga-shape", no_argument, nullptr, kVgaShapeOption},
     {"lines", no_argument, nullptr, kLinesOption},
+    {"no-keep", no_argument, nullptr, kNoKeepOption},
+    {"resume", no_argument, nullptr, kResumeOption},
+    {"scores", no_argument, nullptr, kScoresOption},
+    {"watch", required_argument, nullptr, kWatchOption},
+    {"verify", no_argument, nullptr, kVerifyOption},
+    {"json", no_argument, nullptr, kJsonOption},
+    {"daily", no_argument, nullptr, kDailyOption},
+    {"link", required_argument, nullptr, kLinkOption},
+    {"from-link", required_argument, nullptr, kFromLinkOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -95,7 +113,10 @@ std::string alternatives(const std::vector<std::string>& names) {
 // What a long option typed as `name` (perhaps shortened) needs as its value.
 std::string neededValue(const std::string& name) {
     const bool number = std::string_view("--seed").starts_with(name) || std::string_view("--speed").starts_with(name);
-    return number ? "a number" : "a file name";
+    if (number) return "a number";
+    if (std::string_view("--watch").starts_with(name)) return "a place in the hall of fame or 'last'";
+    if (std::string_view("--from-link").starts_with(name)) return "a link";
+    return "a file name";
 }
 
 std::optional<std::uint32_t> seedValue(std::string_view text) {
@@ -119,6 +140,172 @@ std::optional<double> speedValue(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// What the options say besides the CommandLine's own fields: the actions
+// and front ends asked for, sorted out once every option is read.
+struct Asked {
+    bool help = false;
+    bool version = false;
+    bool terminal = false;
+    bool window = false;
+    bool speed = false;
+    bool scores = false;
+    bool verify = false;
+};
+
+std::optional<int> watchValue(std::string_view text) {
+    if (text == "last") return 0;
+    int value = 0;
+    if (text.empty() || text[0] == '0' || text.find_first_not_of("0123456789") != std::string_view::npos) return {};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Takes one option getopt read (with its value, if it has one); the usage
+// error's problem, or empty.
+std::string takeOption(int option, const char* value, const std::string& fullName, CommandLine& line, Asked& asked) {
+    switch (option) {
+        case 'h': asked.help = true; return {};
+        case 'V': asked.version = true; return {};
+        case kTerminalOption: asked.terminal = true; return {};
+        case kWindowOption: asked.window = true; return {};
+        case kFontOption:
+            if (*value == '\0') return "option '--font' needs a file name";
+            line.fontFile = value;
+            return {};
+        case kSeedOption:
+            line.seed = seedValue(value);
+            if (!line.seed) return "--seed needs a number from 0 to 4294967295, not '" + std::string(value) + "'";
+            return {};
+        case kRecordOption:
+        case kReplayOption:
+        case kContinueOption:
+        case kLinkOption:
+        case kFromLinkOption:
+            if (*value == '\0')
+                return "option '" + fullName + "' needs " + (option == kFromLinkOption ? "a link" : "a file name");
+            (option == kRecordOption     ? line.recordFile
+             : option == kReplayOption   ? line.replayFile
+             : option == kContinueOption ? line.continueFile
+             : option == kLinkOption     ? line.linkFile
+                                         : line.link) = value;
+            return {};
+        case kForceOption: line.force = true; return {};
+        case kCalmOption: line.calm = true; return {};
+        case kFillOption: line.fill = true; return {};
+        case kVgaShapeOption: line.vgaShape = true; return {};
+        case kLinesOption: line.lines = true; return {};
+        case kNoKeepOption: line.noKeep = true; return {};
+        case kResumeOption: line.resume = true; return {};
+        case kDailyOption: line.daily = true; return {};
+        case kScoresOption: asked.scores = true; return {};
+        case kVerifyOption: asked.verify = true; return {};
+        case kJsonOption: line.json = true; return {};
+        case kWatchOption:
+            line.watchPlace = watchValue(value);
+            if (!line.watchPlace) return "--watch needs a place in the hall of fame (1, 2, ...) or 'last', not '" +
+                                         std::string(value) + "'";
+            return {};
+        case kSpeedOption: {
+            const auto speed = speedValue(value);
+            if (!speed) return "--speed needs 0 or a number from 0.1 to 1000, not '" + std::string(value) + "'";
+            line.speed = *speed;
+            asked.speed = true;
+            return {};
+        }
+        default: return "unknown option";
+    }
+}
+
+// The usage error for what getopt could not read: a missing value, an
+// unknown or ambiguous option, or a value given to an option without one.
+std::string unreadOption(int option, const std::string& word) {
+    if (option == ':') {
+        const std::string name = longOptionName(word.c_str());
+        return "option '" + name + "' needs " + neededValue(name);
+    }
+    // An unknown short option leaves its letter in optopt; for a long option
+    // optopt is 0 (unknown) or the option's own value (given a value it
+    // takes none), and the word is the last one read.
+    const bool shortOption = optopt > 0 && optopt < 256 && optopt != 'h' && optopt != 'V';
+    if (shortOption) return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+    const std::string name = longOptionName(word.c_str());
+    if (optopt == 0) {
+        const std::vector<std::string> candidates = longOptionsStartingWith(name);
+        if (candidates.size() > 1) return "option '" + name + "' is ambiguous: " + alternatives(candidates);
+        return "unknown option '" + name + "'";
+    }
+    return "option '" + name + "' takes no value";
+}
+
+// "--a and --b cannot be used together" for the first option of `first`
+// and of `others` that are both given.
+std::string together(std::initializer_list<std::pair<const char*, bool>> first,
+                     std::initializer_list<std::pair<const char*, bool>> others) {
+    for (const auto& [name, given] : first) {
+        if (!given) continue;
+        for (const auto& [other, otherGiven] : others)
+            if (otherGiven) return std::string(name) + " and " + other + " cannot be used together";
+    }
+    return {};
+}
+
+// The options that do not go together, once all are read.
+std::string combinationProblem(const CommandLine& line, const Asked& asked) {
+    const bool seed = line.seed.has_value();
+    const bool record = !line.recordFile.empty();
+    const bool replay = !line.replayFile.empty();
+    const bool continued = !line.continueFile.empty();
+    const bool watch = line.watchPlace.has_value();
+    if (asked.terminal && asked.window) return "--terminal and --window cannot be used together";
+    if (line.lines && asked.window) return "--lines and --window cannot be used together";
+    // A replay takes its seed from the recording, and records nothing.
+    if (replay && seed) return "--replay and --seed cannot be used together";
+    if (replay && record) return "--replay and --record cannot be used together";
+    // A continued game goes on with the recording's own seed, into that file.
+    if (continued) {
+        if (seed) return "--continue and --seed cannot be used together";
+        if (replay) return "--continue and --replay cannot be used together";
+        if (record) return "--continue and --record cannot be used together";
+    }
+    // The day's seed is the seed; a game kept goes on with its own.
+    if (std::string problem = together({{"--daily", line.daily}},
+                                       {{"--seed", seed}, {"--replay", replay}, {"--continue", continued},
+                                        {"--resume", line.resume}, {"--watch", watch}, {"--verify", asked.verify}});
+        !problem.empty())
+        return problem;
+    if (std::string problem = together({{"--resume", line.resume}},
+                                       {{"--seed", seed}, {"--record", record}, {"--replay", replay},
+                                        {"--continue", continued}, {"--watch", watch}});
+        !problem.empty())
+        return problem;
+    if (std::string problem = together({{"--watch", watch}}, {{"--seed", seed}, {"--record", record},
+                                                              {"--replay", replay}, {"--continue", continued}});
+        !problem.empty())
+        return problem;
+    // The actions that print and play nothing go alone.
+    const bool plays = seed || record || replay || continued || line.resume || watch || line.noKeep;
+    const std::pair<const char*, bool> actions[] = {{"--scores", asked.scores},
+                                                    {"--verify", asked.verify},
+                                                    {"--link", !line.linkFile.empty()},
+                                                    {"--from-link", !line.link.empty()}};
+    for (std::size_t i = 0; i < std::size(actions); ++i) {
+        if (!actions[i].second) continue;
+        for (std::size_t j = i + 1; j < std::size(actions); ++j)
+            if (actions[j].second) return std::string(actions[i].first) + " and " + actions[j].first + " cannot be used together";
+        if (plays) return std::string(actions[i].first) + " plays no game; it goes with no option of a game";
+    }
+    if (line.force && !record) return "--force goes only with --record";
+    if (asked.speed && !replay && !watch) return "--speed goes only with --replay or --watch";
+    if (line.json && !asked.verify) return "--json goes only with --verify";
+    if (asked.verify && line.verifyFiles.empty()) return "--verify needs the recordings to check";
+    return {};
+}
+
+}  // namespace
+
 CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     // getopt_long wants writable C strings and keeps its place in globals;
     // both are set up afresh for every call.
@@ -131,98 +318,41 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     optind = 0;  // 0, not 1: glibc then also forgets a half-read "-hV" group
     opterr = 0;
 
-    bool help = false;
-    bool version = false;
-    bool terminal = false;
-    bool window = false;
-    bool speedGiven = false;
+    Asked asked;
     CommandLine line;
     for (;;) {
         optopt = 0;
         int longIndex = -1;
         const int option = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, &longIndex);
         if (option == -1) break;
+        if (option == ':' || option == '?') return usageError(unreadOption(option, argv[optind - 1]));
         // The option by its full name, however it was typed: its value may
         // be the word read last, which must not stand in for it.
         const std::string fullName = longIndex >= 0 ? std::string("--") + kLongOptions[longIndex].name : "";
-        switch (option) {
-            case 'h': help = true; break;
-            case 'V': version = true; break;
-            case kTerminalOption: terminal = true; break;
-            case kWindowOption: window = true; break;
-            case kFontOption:
-                if (*optarg == '\0') return usageError("option '--font' needs a file name");
-                line.fontFile = optarg;
-                break;
-            case kSeedOption:
-                line.seed = seedValue(optarg);
-                if (!line.seed)
-                    return usageError("--seed needs a number from 0 to 4294967295, not '" + std::string(optarg) + "'");
-                break;
-            case kRecordOption:
-            case kReplayOption:
-            case kContinueOption:
-                if (*optarg == '\0') return usageError("option '" + fullName + "' needs a file name");
-                (option == kRecordOption   ? line.recordFile
-                 : option == kReplayOption ? line.replayFile
-                                           : line.continueFile) = optarg;
-                break;
-            case kForceOption: line.force = true; break;
-            case kCalmOption: line.calm = true; break;
-            case kFillOption: line.fill = true; break;
-            case kVgaShapeOption: line.vgaShape = true; break;
-            case kLinesOption: line.lines = true; break;
-            case kSpeedOption: {
-                const auto speed = speedValue(optarg);
-                if (!speed)
-                    return usageError("--speed needs 0 or a number from 0.1 to 1000, not '" + std::string(optarg) + "'");
-                line.speed = *speed;
-                speedGiven = true;
-                break;
-            }
-            case ':': {
-                const std::string name = longOptionName(argv[optind - 1]);
-                return usageError("option '" + name + "' needs " + neededValue(name));
-            }
-            default: {
-                // An unknown short option leaves its letter in optopt; for a
-                // long option optopt is 0 (unknown) or the option's own value
-                // (given a value it takes none), and the word is the last one read.
-                const bool shortOption = optopt > 0 && optopt < 256 && optopt != 'h' && optopt != 'V';
-                if (shortOption) return usageError(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-                const std::string name = longOptionName(argv[optind - 1]);
-                if (optopt == 0) {
-                    const std::vector<std::string> candidates = longOptionsStartingWith(name);
-                    if (candidates.size() > 1)
-                        return usageError("option '" + name + "' is ambiguous: " + alternatives(candidates));
-                    return usageError("unknown option '" + name + "'");
-                }
-                return usageError("option '" + name + "' takes no value");
-            }
-        }
+        if (std::string problem = takeOption(option, optarg, fullName, line, asked); !problem.empty())
+            return usageError(problem);
     }
-    if (optind < argc) return usageError("unexpected argument '" + words[static_cast<std::size_t>(optind)] + "'");
-    if (terminal && window) return usageError("--terminal and --window cannot be used together");
-    if (line.lines && window) return usageError("--lines and --window cannot be used together");
-    // A replay takes its seed from the recording, and records nothing.
-    if (!line.replayFile.empty() && line.seed) return usageError("--replay and --seed cannot be used together");
-    if (!line.replayFile.empty() && !line.recordFile.empty())
-        return usageError("--replay and --record cannot be used together");
-    // A continued game goes on with the recording's own seed, into that file.
-    if (!line.continueFile.empty()) {
-        if (line.seed) return usageError("--continue and --seed cannot be used together");
-        if (!line.replayFile.empty()) return usageError("--continue and --replay cannot be used together");
-        if (!line.recordFile.empty()) return usageError("--continue and --record cannot be used together");
+    // The words after the options are the files --verify checks.
+    for (int i = optind; i < argc; ++i) {
+        if (!asked.verify) return usageError("unexpected argument '" + words[static_cast<std::size_t>(i)] + "'");
+        line.verifyFiles.push_back(words[static_cast<std::size_t>(i)]);
     }
-    if (line.force && line.recordFile.empty()) return usageError("--force goes only with --record");
-    if (speedGiven && line.replayFile.empty()) return usageError("--speed goes only with --replay");
+    if (std::string problem = combinationProblem(line, asked); !problem.empty()) return usageError(problem);
 
-    if (terminal) line.forcedFrontEnd = FrontEndKind::Terminal;
-    if (window) line.forcedFrontEnd = FrontEndKind::Window;
-    if (help) {
+    if (asked.terminal) line.forcedFrontEnd = FrontEndKind::Terminal;
+    if (asked.window) line.forcedFrontEnd = FrontEndKind::Window;
+    if (asked.help) {
         line.action = CommandLine::Action::ShowHelp;
-    } else if (version) {
+    } else if (asked.version) {
         line.action = CommandLine::Action::ShowVersion;
+    } else if (asked.scores) {
+        line.action = CommandLine::Action::ShowScores;
+    } else if (asked.verify) {
+        line.action = CommandLine::Action::Verify;
+    } else if (!line.linkFile.empty()) {
+        line.action = CommandLine::Action::ShowLink;
+    } else if (!line.link.empty()) {
+        line.action = CommandLine::Action::FromLink;
     }
     return line;
 }
@@ -261,11 +391,27 @@ std::string usageText(bool windowBuilt) {
            "      --speed X        replay X times as fast (0.1 to 1000; 0: no waiting)\n"
            "      --continue FILE  go on with a recorded game that was cut off before its\n"
            "                       end, recording into FILE\n"
+           "\n"
+           "Every game kept (in $XDG_DATA_HOME/dravenix, else ~/.local/share/dravenix):\n"
+           "      --no-keep        keep nothing of this game (also DRAVENIX_KEEP=0)\n"
+           "      --resume         go on with the latest unfinished game kept\n"
+           "      --scores         show the hall of fame: the ten best games, the last one\n"
+           "      --watch N        replay the game at place N of the hall of fame ('last':\n"
+           "                       the last game played); --speed as for --replay\n"
+           "      --daily          play the day's seed, the same for every player (and\n"
+           "                       show the ten best of today's seed with --scores)\n"
+           "      --verify FILE    check that each FILE given (one or more) is a genuine\n"
+           "                       recording, and say what it proves\n"
+           "      --json           with --verify: one JSON object a line\n"
+           "      --link FILE      print the part of a link after the page's address that\n"
+           "                       holds the recorded game in FILE\n"
+           "      --from-link LINK\n"
+           "                       write the recording a link holds to standard output\n"
            "\n" +
            choice +
-           "Exit status: 0 when the game ends, 1 when it cannot start, 2 for a wrong\n"
-           "argument. The keys, the track symbols and the terminal it needs are in\n"
-           "dravenix(6).\n";
+           "Exit status: 0 when the game ends, 1 when it cannot start (or a file checked\n"
+           "is no genuine recording), 2 for a wrong argument. The keys, the track symbols\n"
+           "and the terminal it needs are in dravenix(6).\n";
 }
 
 std::string versionText() { return std::string("dravenix ") + DRAVENIX_VERSION + "\n"; }

@@ -13,7 +13,7 @@ namespace dravenix {
 enum class FrontEndKind { Terminal, Window };
 
 struct CommandLine {
-    enum class Action { Play, ShowHelp, ShowVersion, UsageError };
+    enum class Action { Play, ShowHelp, ShowVersion, UsageError, ShowScores, Verify, ShowLink, FromLink };
     Action action = Action::Play;
     // Set by --terminal or --window; empty lets chooseFrontEnd decide.
     std::optional<FrontEndKind> forcedFrontEnd;
@@ -42,6 +42,23 @@ struct CommandLine {
     std::string replayFile;
     double speed = 1.0;
     std::string continueFile;
+
+    // Every game kept. --no-keep: this game is not. --resume: the latest
+    // unfinished kept game goes on. --watch N: the game at place N of the
+    // hall of fame is replayed (0 for --watch last). --daily: the day's
+    // seed; with --scores, the hall of fame of that seed.
+    bool noKeep = false;
+    bool resume = false;
+    std::optional<int> watchPlace;
+    bool daily = false;
+
+    // ShowScores: --scores. Verify: --verify FILE..., each file rehearsed,
+    // with --json one JSON object a line. ShowLink: --link FILE. FromLink:
+    // --from-link LINK, the recording a link holds, to standard output.
+    std::vector<std::string> verifyFiles;
+    bool json = false;
+    std::string linkFile;
+    std::string link;
 };
 
 // Reads the arguments that follow the program name, left to right. Any wrong

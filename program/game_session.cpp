@@ -120,6 +120,7 @@ bool GameSession::startWriting(std::string& note) {
         writer_ = std::make_unique<journal::JournalWriter>(
             fd, journal::JournalWriter::Continuing{journal_->wholeBytes(), journal_->lastMilliseconds()});
     }
+    if (begunHook_) begunHook_();
     return true;
 }
 

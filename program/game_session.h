@@ -44,11 +44,17 @@ public:
     // After play: why a replay ended before the game did, in a few words for
     // a title ("the recording ends here"); empty when it did not.
     const std::string& endedEarly() const { return endedEarly_; }
+    // After play: why the recording could not be written, in a few words
+    // (empty when it was written whole, or there was none).
+    std::string recordingFailure() const { return writer_ ? writer_->failure() : std::string(); }
     // Called while a replay plays, each time the viewer pauses or resumes.
     void setPauseHook(std::function<void(bool)> hook) { pauseHook_ = std::move(hook); }
     // Told of the game's moments too, after the recording or replay (which
     // may stop a game that parts): a front end that says what it sees.
     void setWatcher(GameObserver* watcher) { watcher_ = watcher; }
+    // Called once the recording file has taken its place (the game has
+    // really begun), before the game's first input.
+    void setBegunHook(std::function<void()> hook) { begunHook_ = std::move(hook); }
 
 private:
     int replay(FrontEnd& frontEnd, std::string& note);
@@ -66,6 +72,7 @@ private:
     std::optional<journal::Journal> journal_;
     std::function<void(bool)> pauseHook_;
     GameObserver* watcher_ = nullptr;
+    std::function<void()> begunHook_;
     double speed_ = 1.0;
     bool reachedClosingText_ = false;
     std::string endedEarly_;

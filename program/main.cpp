@@ -5,18 +5,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "keep/data_folder.h"
 #include "lines/line_front_end.h"
 #include "lines/lines_terminal.h"
 #include "program/command_line.h"
 #include "program/game_session.h"
+#include "program/keep_commands.h"
+#include "program/keeping.h"
 #include "terminal/terminal_front_end.h"
 #ifdef DRAVENIX_HAVE_WINDOW
 #include "window/window_front_end.h"
@@ -78,6 +83,51 @@ void complain(const std::string& message) {
     std::fprintf(stderr, "%s\n", dravenix::printableMessage(message).c_str());
 }
 
+// Each line of `text` as complain shows one.
+void complainLines(const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        complain(text.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
+// The line after the closing text: where the kept game stands, or why it
+// was not kept; the index's own problems go to standard error.
+std::string keptGameLine(const dravenix::GameSession& session, dravenix::GameKeeping& keeping, std::string& note,
+                         int& status) {
+    std::string problems;
+    std::string line = keeping.afterGame(session, note, status, problems);
+    complainLines(problems);
+    return line;
+}
+
+std::string dataFolder() {
+    return dravenix::keep::dataFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+// --scores, --verify, --link and --from-link: what they print, then their
+// status.
+int runCommand(const dravenix::CommandLine& line) {
+    using Action = dravenix::CommandLine::Action;
+    dravenix::CommandOutput output;
+    if (line.action == Action::ShowScores) {
+        const char* term = std::getenv("TERM");
+        const bool colour = isatty(STDOUT_FILENO) == 1 && term != nullptr && std::string(term) != "dumb" &&
+                            std::getenv("NO_COLOR") == nullptr;
+        output = dravenix::showScores(line, {dataFolder(), std::time(nullptr), colour, nullptr});
+    } else if (line.action == Action::Verify) {
+        output = dravenix::verifyRecordings(line);
+    } else if (line.action == Action::ShowLink) {
+        output = dravenix::showLink(line);
+    } else {
+        output = dravenix::recordingOfLink(line);
+    }
+    complainLines(output.err);
+    const int printedStatus = printed(output.out);
+    return output.status != 0 ? output.status : printedStatus;
+}
+
 // --lines, or DRAVENIX_LINES set to anything but "" or "0"; an explicit
 // --window wins over the environment.
 bool linesAsked(const dravenix::CommandLine& line) {
@@ -87,7 +137,7 @@ bool linesAsked(const dravenix::CommandLine& line) {
 }
 
 // The line mode on standard input and output: what the game shows, told.
-int playInLines(dravenix::GameSession& session) {
+int playInLines(dravenix::GameSession& session, dravenix::GameKeeping& keeping) {
     std::string problem;
     auto terminal = dravenix::lines::LinesTerminal::open(problem);
     if (!terminal) {
@@ -111,11 +161,13 @@ int playInLines(dravenix::GameSession& session) {
         return 1;
     }
     terminal.reset();
+    const std::string standing = keptGameLine(session, keeping, note, status);
     if (!note.empty()) complain(note);
+    if (!standing.empty()) std::printf("%s\n", standing.c_str());
     return status;
 }
 
-int playInTerminal(dravenix::GameSession& session, bool calm) {
+int playInTerminal(dravenix::GameSession& session, dravenix::GameKeeping& keeping, bool calm) {
     std::string problem;
     auto terminal = dravenix::TerminalFrontEnd::open(problem);
     if (!terminal) {
@@ -137,7 +189,9 @@ int playInTerminal(dravenix::GameSession& session, bool calm) {
     // The terminal is handed back (the closing text left on it) before the note.
     terminal->setLeaveLastScreen(session.reachedClosingText());
     terminal.reset();
+    const std::string standing = keptGameLine(session, keeping, note, status);
     if (!note.empty()) complain(note);
+    if (!standing.empty()) std::printf("%s\n", standing.c_str());
     return status;
 }
 
@@ -153,7 +207,8 @@ int closingTextStatus(int status, int writeError) {
 
 // `endingSignal` gets the signal that ended the game (SIGTERM, SIGINT,
 // SIGHUP), or 0.
-int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& line, int& endingSignal) {
+int playInWindow(dravenix::GameSession& session, dravenix::GameKeeping& keeping, const dravenix::CommandLine& line,
+                 int& endingSignal) {
     dravenix::WindowSettings settings;
     if (!line.fontFile.empty()) settings.fontPath = line.fontFile;
     settings.fill = line.fill;
@@ -181,9 +236,12 @@ int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& li
     try {
         status = session.play(*window, note);
         if (session.reachedClosingText()) {
-            // The closing text goes to standard output, then the note.
+            // The closing text goes to standard output, then the note and
+            // where the game stands.
             status = closingTextStatus(status, window->holdLastScreen(stdout));
+            const std::string standing = keptGameLine(session, keeping, note, status);
             if (!note.empty()) complain(note);
+            if (!standing.empty()) std::printf("%s\n", standing.c_str());
         } else if (!note.empty() && !session.title().empty()) {
             // A replay cut short: the window says so on its last frame.
             complain(note);
@@ -205,22 +263,35 @@ int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& li
 }
 #endif
 
+// How the game is shown.
+enum class Shown { Lines, Terminal, Window };
+
 // Seeds and replays: a file that will not do is refused before the front
-// end opens. The session ends, its recording complete, before the program
-// ends by a signal that ended the game.
-int play(const dravenix::CommandLine& line, bool window, int& endingSignal) {
+// end opens; the game kept, and --resume and --watch find theirs. The
+// session ends, its recording complete, before the program ends by a signal
+// that ended the game.
+int play(const dravenix::CommandLine& asked, Shown shown, int& endingSignal) {
+    dravenix::CommandLine line = asked;
+    dravenix::GameKeeping keeping(dataFolder(), dravenix::keep::keepingWanted(line.noKeep, std::getenv("DRAVENIX_KEEP")),
+                                  std::time(nullptr), static_cast<long>(getpid()));
     dravenix::GameSession session;
-    if (std::string problem; !session.prepare(line, problem)) {
+    if (std::string notice, problem; !keeping.resolve(line, notice, problem) || !keeping.prepare(session, line, problem)) {
         complain(problem);
         return 1;
+    } else if (!notice.empty()) {
+        std::printf("%s\n", notice.c_str());
+        std::fflush(stdout);
     }
+    switch (shown) {
+        case Shown::Lines: return playInLines(session, keeping);
+        case Shown::Window:
 #ifdef DRAVENIX_HAVE_WINDOW
-    if (window) return playInWindow(session, line, endingSignal);
-#else
-    (void)window;
-    (void)endingSignal;
+            return playInWindow(session, keeping, line, endingSignal);
 #endif
-    return playInTerminal(session, calmAsked(line));
+        case Shown::Terminal: break;
+    }
+    (void)endingSignal;
+    return playInTerminal(session, keeping, calmAsked(line));
 }
 
 // Ends the process by the signal, with its default action, so that whoever
@@ -246,40 +317,39 @@ int main(int argc, char* argv[]) {
         case CommandLine::Action::ShowHelp: return printed(dravenix::usageText(kWindowBuilt));
         case CommandLine::Action::ShowVersion: return printed(dravenix::versionText());
         case CommandLine::Action::UsageError: complain(line.error); return 2;
+        case CommandLine::Action::ShowScores:
+        case CommandLine::Action::Verify:
+        case CommandLine::Action::ShowLink:
+        case CommandLine::Action::FromLink: return runCommand(line);
         case CommandLine::Action::Play: break;
     }
 
+    int endingSignal = 0;
+    Shown shown = Shown::Lines;
     if (linesAsked(line)) {
         if (const std::string mismatch = dravenix::frontEndMismatch(line, dravenix::FrontEndKind::Terminal);
             !mismatch.empty()) {
             complain(mismatch);
             return 2;
         }
-        dravenix::GameSession session;
-        if (std::string problem; !session.prepare(line, problem)) {
-            complain(problem);
+    } else {
+        const dravenix::Surroundings surroundings{
+            .inputIsTerminal = isatty(STDIN_FILENO) == 1,
+            .outputIsTerminal = isatty(STDOUT_FILENO) == 1,
+            .displayAvailable = environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"),
+            .windowBuilt = kWindowBuilt,
+        };
+        const dravenix::FrontEndKind chosen = dravenix::chooseFrontEnd(line.forcedFrontEnd, surroundings);
+        if (const std::string mismatch = dravenix::frontEndMismatch(line, chosen); !mismatch.empty()) {
+            complain(mismatch);
+            return 2;
+        }
+        shown = chosen == dravenix::FrontEndKind::Window ? Shown::Window : Shown::Terminal;
+        if (shown == Shown::Window && !kWindowBuilt) {
+            std::fputs("dravenix: this build has no window front end\n", stderr);
             return 1;
         }
-        return playInLines(session);
     }
-
-    const dravenix::Surroundings surroundings{
-        .inputIsTerminal = isatty(STDIN_FILENO) == 1,
-        .outputIsTerminal = isatty(STDOUT_FILENO) == 1,
-        .displayAvailable = environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"),
-        .windowBuilt = kWindowBuilt,
-    };
-    const dravenix::FrontEndKind chosen = dravenix::chooseFrontEnd(line.forcedFrontEnd, surroundings);
-    if (const std::string mismatch = dravenix::frontEndMismatch(line, chosen); !mismatch.empty()) {
-        complain(mismatch);
-        return 2;
-    }
-    const bool window = chosen == dravenix::FrontEndKind::Window;
-    if (window && !kWindowBuilt) {
-        std::fputs("dravenix: this build has no window front end\n", stderr);
-        return 1;
-    }
-    int endingSignal = 0;
-    const int status = play(line, window, endingSignal);
+    const int status = play(line, shown, endingSignal);
     return endingSignal == 0 ? status : endBySignal(endingSignal);
 }

@@ -49,7 +49,7 @@ def hand_played_race(binary, folder):
     import termios
     master, slave = pty.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    environment = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8")
+    environment = dict(os.environ, DRAVENIX_KEEP="0", TERM="xterm-256color", LC_ALL="C.UTF-8")
     process = subprocess.Popen([binary, "--terminal", "--record", record], stdin=slave, stdout=slave,
                                stderr=slave, env=environment, start_new_session=True,
                                preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))

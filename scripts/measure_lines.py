@@ -26,7 +26,7 @@ def turn_figures(build, campaigns):
     if not os.access(tool, os.X_OK):
         print("no %s (build the test preset first)" % tool)
         return
-    environment = dict(os.environ, DRAVENIX_LINES_CAMPAIGNS=str(campaigns))
+    environment = dict(os.environ, DRAVENIX_KEEP="0", DRAVENIX_LINES_CAMPAIGNS=str(campaigns))
     out = subprocess.run([tool], capture_output=True, text=True, env=environment).stdout
     for line in out.splitlines():
         if line.startswith(("Seeds", "  ", "lines alone", "screen and state", "A turn said")):

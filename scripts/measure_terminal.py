@@ -39,7 +39,7 @@ class Game:
     def __init__(self, binary, ignore_hangup=False):
         master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        environment = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8")
+        environment = dict(os.environ, DRAVENIX_KEEP="0", TERM="xterm-256color", LC_ALL="C.UTF-8")
         environment.pop("ESCDELAY", None)
         self.started = time.monotonic()
         def take_terminal():

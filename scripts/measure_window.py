@@ -103,7 +103,7 @@ class Game:
 
     def __init__(self, binary, display, x):
         self.x = x
-        self.environment = dict(os.environ, DISPLAY=display)
+        self.environment = dict(os.environ, DISPLAY=display, DRAVENIX_KEEP="0")
         self.started = time.monotonic()
         self.process = subprocess.Popen([binary, "--window"], env=self.environment, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)

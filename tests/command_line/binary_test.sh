@@ -51,7 +51,7 @@ done
 wrong_lines=("--bogus|--bogus" "-x|-x" "extra|extra" "--font|--font" "--terminal --window|--window" "--help now|now"
   "--font cp437.psf|--font is for the window" "--terminal --font cp437.psf|--font is for the window"
   "--font \"\"|option '--font' needs a file name" "--record \"\"|option '--record' needs a file name"
-  "--re game.rec|'--re' is ambiguous: --record or --replay")
+  "--re game.rec|'--re' is ambiguous: --record, --replay or --resume")
 for row in "${wrong_lines[@]}"; do
   read -r -a arguments <<<"${row%%|*}"
   for i in "${!arguments[@]}"; do [ "${arguments[$i]}" = '""' ] && arguments[$i]=""; done

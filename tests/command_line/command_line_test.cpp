@@ -61,9 +61,9 @@ TEST(CommandLine, ArgumentTable) {
         {{"--fon="}, Action::UsageError, std::nullopt, "", "dravenix: option '--font' needs a file name" + tryHelp},
         // A shortening that fits several options names them all.
         {{"--re", "g.rec"}, Action::UsageError, std::nullopt, "",
-         "dravenix: option '--re' is ambiguous: --record or --replay" + tryHelp},
-        {{"--s=2"}, Action::UsageError, std::nullopt, "", "dravenix: option '--s' is ambiguous: --seed or --speed" + tryHelp},
-        {{"--f"}, Action::UsageError, std::nullopt, "", "dravenix: option '--f' is ambiguous: --font, --force or --fill" + tryHelp},
+         "dravenix: option '--re' is ambiguous: --record, --replay or --resume" + tryHelp},
+        {{"--s=2"}, Action::UsageError, std::nullopt, "", "dravenix: option '--s' is ambiguous: --seed, --speed or --scores" + tryHelp},
+        {{"--f"}, Action::UsageError, std::nullopt, "", "dravenix: option '--f' is ambiguous: --font, --force, --fill or --from-link" + tryHelp},
         {{"--"}, Action::Play, std::nullopt, "", ""},
         {{"--ter"}, Action::Play, FrontEndKind::Terminal, "", ""},
         {{"track3"}, Action::UsageError, std::nullopt, "", "dravenix: unexpected argument 'track3'" + tryHelp},
@@ -150,9 +150,9 @@ TEST(CommandLine, SeedAndReplayTable) {
          "dravenix: --replay and --record cannot be used together" + tryHelp},
         {{"--force"}, {}, "", false, "", 1.0, "dravenix: --force goes only with --record" + tryHelp},
         {{"--force", "--replay", "g.rec"}, {}, "", false, "", 1.0, "dravenix: --force goes only with --record" + tryHelp},
-        {{"--speed", "2"}, {}, "", false, "", 1.0, "dravenix: --speed goes only with --replay" + tryHelp},
+        {{"--speed", "2"}, {}, "", false, "", 1.0, "dravenix: --speed goes only with --replay or --watch" + tryHelp},
         // A wrong combination wins over --help, as any wrong argument does.
-        {{"--help", "--speed", "2"}, {}, "", false, "", 1.0, "dravenix: --speed goes only with --replay" + tryHelp},
+        {{"--help", "--speed", "2"}, {}, "", false, "", 1.0, "dravenix: --speed goes only with --replay or --watch" + tryHelp},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(joined(row.arguments));
@@ -208,6 +208,75 @@ TEST(CommandLine, ContinueGoesAloneWithItsFile) {
     }
 }
 
+TEST(CommandLine, KeptGamesTable) {
+    struct Row {
+        std::vector<std::string> arguments;
+        Action action;
+        // For a UsageError, the problem (between "dravenix: " and "; try").
+        std::string error;
+    };
+    const std::vector<Row> rows{
+        {{"--no-keep"}, Action::Play, ""},
+        {{"--no-keep", "--seed", "3", "--record", "a.rec"}, Action::Play, ""},
+        {{"--resume"}, Action::Play, ""},
+        {{"--resume", "--window"}, Action::Play, ""},
+        {{"--daily"}, Action::Play, ""},
+        {{"--daily", "--record", "d.rec"}, Action::Play, ""},
+        {{"--watch", "1"}, Action::Play, ""},
+        {{"--watch=last", "--speed", "4"}, Action::Play, ""},
+        {{"--scores"}, Action::ShowScores, ""},
+        {{"--scores", "--daily"}, Action::ShowScores, ""},
+        {{"--verify", "a.rec", "b c.rec"}, Action::Verify, ""},
+        {{"--verify", "--json", "a.rec"}, Action::Verify, ""},
+        {{"--link", "a.rec"}, Action::ShowLink, ""},
+        {{"--from-link", "https://x/#dvx1.AA"}, Action::FromLink, ""},
+        {{"--daily", "--seed", "4"}, Action::UsageError, "--daily and --seed cannot be used together"},
+        {{"--seed", "4", "--daily"}, Action::UsageError, "--daily and --seed cannot be used together"},
+        {{"--daily", "--replay", "a.rec"}, Action::UsageError, "--daily and --replay cannot be used together"},
+        {{"--daily", "--continue", "a.rec"}, Action::UsageError, "--daily and --continue cannot be used together"},
+        {{"--daily", "--resume"}, Action::UsageError, "--daily and --resume cannot be used together"},
+        {{"--daily", "--watch", "2"}, Action::UsageError, "--daily and --watch cannot be used together"},
+        {{"--resume", "--seed", "4"}, Action::UsageError, "--resume and --seed cannot be used together"},
+        {{"--resume", "--continue", "a.rec"}, Action::UsageError, "--resume and --continue cannot be used together"},
+        {{"--resume", "--watch", "1"}, Action::UsageError, "--resume and --watch cannot be used together"},
+        {{"--watch", "1", "--record", "a.rec"}, Action::UsageError, "--watch and --record cannot be used together"},
+        {{"--watch", "1", "--replay", "a.rec"}, Action::UsageError, "--watch and --replay cannot be used together"},
+        {{"--watch", "0"}, Action::UsageError,
+         "--watch needs a place in the hall of fame (1, 2, ...) or 'last', not '0'"},
+        {{"--watch", "best"}, Action::UsageError,
+         "--watch needs a place in the hall of fame (1, 2, ...) or 'last', not 'best'"},
+        {{"--watch"}, Action::UsageError, "option '--watch' needs a place in the hall of fame or 'last'"},
+        {{"--scores", "--seed", "1"}, Action::UsageError, "--scores plays no game; it goes with no option of a game"},
+        {{"--scores", "--verify", "a.rec"}, Action::UsageError, "--scores and --verify cannot be used together"},
+        {{"--link", "a.rec", "--from-link", "#dvx1.A"}, Action::UsageError,
+         "--link and --from-link cannot be used together"},
+        {{"--verify"}, Action::UsageError, "--verify needs the recordings to check"},
+        {{"--json", "a.rec"}, Action::UsageError, "unexpected argument 'a.rec'"},
+        {{"--json", "--scores"}, Action::UsageError, "--json goes only with --verify"},
+        {{"--from-link"}, Action::UsageError, "option '--from-link' needs a link"},
+        {{"--from-link", ""}, Action::UsageError, "option '--from-link' needs a link"},
+        {{"--link", ""}, Action::UsageError, "option '--link' needs a file name"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(joined(row.arguments));
+        const CommandLine line = parseCommandLine(row.arguments);
+        EXPECT_EQ(line.action, row.action);
+        EXPECT_EQ(line.error, row.error.empty() ? "" : "dravenix: " + row.error + "; try 'dravenix --help'");
+    }
+    const CommandLine watch = parseCommandLine({"--watch", "3", "--speed", "0"});
+    EXPECT_EQ(watch.watchPlace, 3);
+    EXPECT_EQ(watch.speed, 0.0);
+    EXPECT_EQ(parseCommandLine({"--watch", "last"}).watchPlace, 0);
+    const CommandLine verify = parseCommandLine({"--verify", "--json", "a.rec", "--json"});
+    EXPECT_TRUE(verify.json);
+    EXPECT_EQ(verify.verifyFiles, (std::vector<std::string>{"a.rec", "--json"})) << "files follow the options";
+    EXPECT_TRUE(parseCommandLine({"--no-keep"}).noKeep);
+    EXPECT_TRUE(parseCommandLine({"--resume"}).resume);
+    EXPECT_TRUE(parseCommandLine({"--daily"}).daily);
+    EXPECT_EQ(parseCommandLine({"--link", "a.rec"}).linkFile, "a.rec");
+    EXPECT_EQ(parseCommandLine({"--from-link", "#dvx1.AA"}).link, "#dvx1.AA");
+}
+
 TEST(CommandLine, HelpNamesEveryOptionTheBuildHas) {
     for (const bool windowBuilt : {true, false}) {
         SCOPED_TRACE(windowBuilt ? "with the window" : "without the window");
@@ -215,7 +284,9 @@ TEST(CommandLine, HelpNamesEveryOptionTheBuildHas) {
         EXPECT_EQ(help.rfind("Usage: dravenix", 0), 0U);
         for (const char* option : {"-h,", "--help", "-V,", "--version", "--terminal", "dravenix(6)", "--seed N",
                                    "--record FILE", "--force", "--replay FILE", "--speed X", "--continue FILE",
-                                   "--lines", "DRAVENIX_LINES=1", "screen readers and braille displays"}) {
+                                   "--lines", "DRAVENIX_LINES=1", "screen readers and braille displays",
+                                   "--no-keep", "DRAVENIX_KEEP=0", "--resume", "--scores", "--watch N", "--daily",
+                                   "--verify FILE", "--json", "--link FILE", "--from-link LINK"}) {
             EXPECT_NE(help.find(option), std::string::npos) << option;
         }
         for (const char* windowOnly : {"--window", "--font", "window", "a display"})

@@ -203,7 +203,7 @@ parts=(
   "terminal-only|OPTIONS|~|--replay file Show a recorded game again, at the pace it was played; it ends on the game's last screen and its closing text. --speed x"
   'window|OPTIONS|~|With neither --terminal nor --window, the game plays in the terminal when standard input and output both are terminals; otherwise in a window when a display is set (DISPLAY or WAYLAND_DISPLAY); otherwise in the terminal. An option may be shortened'
   'window|WINDOW|~|With --window the game shows its 80 by 25 screen as the PC text mode did'
-  'window|ENVIRONMENT|~|DISPLAY, WAYLAND_DISPLAY When set, a game started without a terminal opens its window. DRAVENIX_CALM'
+  'window|ENVIRONMENT|~|DISPLAY, WAYLAND_DISPLAY When set, a game started without a terminal opens its window. XDG_DATA_HOME'
   'window|EXIT STATUS|~|1 The game could not start or go on: no usable terminal (or window, or font), a replay file that will not do'
   'terminal-only|EXIT STATUS|~|1 The game could not start or go on: no usable terminal, a replay file that will not do'
   "window|FILES|=|/usr/share/consolefonts/default8x16.psf.gz The window's font, unless --font names another. Otherwise the game reads and writes only the files named by --record, --replay and --continue, and keeps no scores, settings or saved games."

@@ -20,7 +20,8 @@ TEST(LineOption, GoesWithEveryWayOfPlayingButTheWindow) {
     const Row rows[] = {
         {{}, false, ""},
         {{"--lines"}, true, ""},
-        {{"--lin"}, true, ""},
+        {{"--line"}, true, ""},
+        {{"--lin"}, false, "dravenix: option '--lin' is ambiguous: --lines or --link; try 'dravenix --help'"},
         {{"--lines", "--terminal", "--seed", "4", "--record", "a.rec"}, true, ""},
         {{"--replay", "a.rec", "--lines", "--speed", "0"}, true, ""},
         {{"--lines", "--window"}, false, "dravenix: --lines and --window cannot be used together; try 'dravenix --help'"},

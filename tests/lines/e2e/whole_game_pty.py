@@ -71,7 +71,7 @@ class Game:
 
     def __init__(self, arguments, term, lines_in_environment=False):
         environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": term, "LANG": "C.UTF-8",
-                       "HOME": os.environ.get("HOME", "/tmp")}
+                       "HOME": os.environ.get("HOME", "/tmp"), "DRAVENIX_KEEP": "0"}
         if lines_in_environment:
             environment["DRAVENIX_LINES"] = "1"
         pid, fd = pty.fork()
