@@ -7,11 +7,13 @@
 
 namespace dravenix::journal {
 
-JournalWriter::JournalWriter(int fd, std::string_view gameVersion) : fd_(fd) {
+JournalWriter::JournalWriter(int fd, std::string_view gameVersion, WrittenFile* file)
+    : fd_(fd), file_(file), placed_(file == nullptr) {
     pending_ = headerLine(gameVersion) + '\n';
 }
 
-JournalWriter::JournalWriter(int fd, Continuing from) : fd_(fd), written_(from.wholeBytes), lastTime_(from.milliseconds) {
+JournalWriter::JournalWriter(int fd, Continuing from, WrittenFile* file)
+    : fd_(fd), file_(file), placed_(true), written_(from.wholeBytes), lastTime_(from.milliseconds) {
     // A line cut off inside goes, so the next record starts a line of its own.
     if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0 || ::lseek(fd_, 0, SEEK_END) < 0)
         failure_ = std::strerror(errno);
@@ -30,6 +32,27 @@ void JournalWriter::seed(std::uint32_t seed, double now) {
     record.seed = seed;
     write(record, millisecondsFor(now));
     flush();
+    if (placed_ || !failure_.empty()) return;
+    if (std::string why = file_->place(); !why.empty()) {
+        fail(std::move(why));
+        return;
+    }
+    placed_ = true;
+}
+
+void JournalWriter::finish() {
+    writeHeld();
+    flush();
+    if (!failure_.empty() || !placed_ || file_ == nullptr) return;
+    if (std::string why = file_->lost(written_); !why.empty()) {
+        lostToAnother_ = true;
+        fail(std::move(why));
+    }
+}
+
+void JournalWriter::fail(std::string why) {
+    failure_ = std::move(why);
+    pending_.clear();
 }
 
 void JournalWriter::key(std::string_view key, double now) {
@@ -97,6 +120,15 @@ void JournalWriter::write(Record record, std::uint64_t at) {
 
 void JournalWriter::flush() {
     if (!failure_.empty() || pending_.empty()) return;
+    // Looked at before writing: into a file another program cut short, a
+    // write would leave a hole of zero bytes before it.
+    if (placed_ && file_ != nullptr) {
+        if (std::string why = file_->lost(written_); !why.empty()) {
+            lostToAnother_ = true;
+            fail(std::move(why));
+            return;
+        }
+    }
     std::size_t done = 0;
     while (done < pending_.size()) {
         const ssize_t count = ::write(fd_, pending_.data() + done, pending_.size() - done);

@@ -51,7 +51,7 @@ private:
     int replay(FrontEnd& frontEnd, std::string& note);
     int continueGame(FrontEnd& frontEnd, std::string& note);
     bool startWriting(std::string& note);
-    int recordingStatus(std::string& note) const;
+    int recordingStatus(std::string& note);
 
     std::optional<std::uint32_t> seed_;
     std::string recordFile_;

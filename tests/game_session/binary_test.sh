@@ -127,14 +127,15 @@ play "$scratch/seed-alone" --seed 42
 # A recording that cannot be written (a disk that is full, here a file size
 # limit of nothing): the game still plays to its end; the closing text is
 # left on the terminal first, then one line on standard error says the
-# recording failed, and the status is 1.
+# recording failed before it held anything, and the status is 1. No file
+# takes the name, and nothing is left beside it.
 mkdir "$scratch/full"
 play "$scratch/full" --seed 42 --record game.rec --ulimit-for-test
-note="dravenix: game.rec: the recording could not be written (File too large); it holds the game up to its last whole record, and --continue goes on from there"
+note="dravenix: game.rec: the recording could not be written (File too large); nothing was recorded, and no file was made"
 [ "$status" = 1 ] || fail "--record on a full disk: status $status"
 [ "$terminal" = "$closing"$'\n\n'"$note" ] || [ "$terminal" = "$closing"$'\n'"$note" ] ||
   fail "--record on a full disk: after the game the terminal shows '$terminal'"
-[ -f "$scratch/full/game.rec" ] && [ ! -s "$scratch/full/game.rec" ] || fail "--record on a full disk left '$(cat "$scratch/full/game.rec")'"
+[ -z "$(ls -A "$scratch/full")" ] || fail "--record on a full disk left $(ls -A "$scratch/full")"
 
 # An edited recording is refused before the terminal opens, naming the file
 # and the line of the first checkpoint the game no longer meets: a real
@@ -174,6 +175,30 @@ for row in "game.rec|" "seed.rec|${prompts[0]}" "key.rec|${prompts[1]}"; do
     fail "--replay ${row%%|*}: standard error is '$err', not about line $line"
   [ ! -s "$scratch/terminal" ] || fail "--replay ${row%%|*}: the terminal got $(wc -c <"$scratch/terminal") bytes"
 done
+
+# A disk that is really full (a small tmpfs, filled up): --force leaves the
+# old recording as it was, a new name gets no file, and each says that
+# nothing was recorded. Mounting needs root; elsewhere this says it skips.
+mkdir "$scratch/tiny"
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIP: the full disk: mounting a small tmpfs needs root"
+elif ! mount -t tmpfs -o size=64k,mode=0755 tmpfs "$scratch/tiny" 2>"$scratch/err"; then
+  echo "SKIP: the full disk: no tmpfs could be mounted ($(cat "$scratch/err"))"
+else
+  trap 'umount "$scratch/tiny"; rm -rf "$scratch"' EXIT
+  cp "$recorded" "$scratch/tiny/old.rec"
+  cat /dev/zero >"$scratch/tiny/filler" 2>/dev/null
+  play "$scratch/tiny" --seed 42 --record old.rec --force
+  note="dravenix: old.rec: the recording could not be written (No space left on device); nothing was recorded, and the file there is as it was"
+  [ "$status" = 1 ] || fail "--force on a full disk: status $status"
+  [[ $terminal == *"$closing"*"$note" ]] || fail "--force on a full disk: after the game the terminal shows '$terminal'"
+  cmp -s "$recorded" "$scratch/tiny/old.rec" || fail "--force on a full disk changed the old recording"
+  play "$scratch/tiny" --seed 42 --record new.rec
+  note="dravenix: new.rec: the recording could not be written (No space left on device); nothing was recorded, and no file was made"
+  [ "$status" = 1 ] || fail "a new recording on a full disk: status $status"
+  [[ $terminal == *"$closing"*"$note" ]] || fail "a new recording on a full disk: the terminal shows '$terminal'"
+  [ "$(ls -A "$scratch/tiny")" = "$(printf 'filler\nold.rec')" ] || fail "the full disk holds $(ls -A "$scratch/tiny")"
+fi
 
 [ "$failures" = 0 ] && echo "all replay and recording file checks passed"
 [ "$failures" = 0 ]

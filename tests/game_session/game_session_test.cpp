@@ -165,9 +165,9 @@ TEST_F(GameSessionFiles, ForceWritesOverAFileAndAnAbandonedRecordingLeavesNone) 
     GameSession session;
     std::string problem;
     ASSERT_TRUE(session.prepare(line, problem)) << problem;
-    EXPECT_TRUE(std::filesystem::exists(path("new.rec")));
+    EXPECT_FALSE(std::filesystem::exists(path("new.rec"))) << "a name is taken only by a file that replays";
     session.abandon();
-    EXPECT_FALSE(std::filesystem::exists(path("new.rec")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_->path()), {}), 1) << "only old.rec is left";
 }
 
 TEST_F(GameSessionFiles, AContinuedGameGoesOnIntoItsFileAndAGameThatIsOverIsRefused) {

@@ -42,7 +42,8 @@ TEST_F(RecordingFiles, ANewFileGetsANormalFilesPermissionsAndGoesIfTheGameNeverB
     auto file = RecordingFile::create(path("game.rec"), false, problem);
     ::umask(mask);
     ASSERT_NE(file, nullptr) << problem.message;
-    writeAll(file->commit(problem), "x");
+    writeAll(file->begin(problem), "x");
+    EXPECT_EQ(file->place(), "");
     file.reset();
     struct stat status {};
     ASSERT_EQ(::stat(path("game.rec").c_str(), &status), 0);
@@ -73,7 +74,8 @@ TEST_F(RecordingFiles, AnExistingFileIsKeptUnlessForcedAndThenReplacedOnlyWhenTh
     auto file = RecordingFile::create(path("game.rec"), true, problem);
     ASSERT_NE(file, nullptr) << problem.message;
     EXPECT_EQ(contents(path("game.rec")), "precious") << "still there while the front end opens";
-    writeAll(file->commit(problem), "new game");
+    writeAll(file->begin(problem), "new game");
+    EXPECT_EQ(file->place(), "");
     EXPECT_EQ(contents(path("game.rec")), "new game");
     struct stat status {};
     ASSERT_EQ(::stat(path("game.rec").c_str(), &status), 0);
@@ -88,7 +90,8 @@ TEST_F(RecordingFiles, ALinkIsFollowedAndWhatIsNotARegularFileIsLeftAlone) {
     Problem problem;
     auto file = RecordingFile::create(path("link.rec"), true, problem);
     ASSERT_NE(file, nullptr) << problem.message;
-    writeAll(file->commit(problem), "new");
+    writeAll(file->begin(problem), "new");
+    EXPECT_EQ(file->place(), "");
     file.reset();
     EXPECT_TRUE(std::filesystem::is_symlink(path("link.rec")));
     EXPECT_EQ(contents(path("real.rec")), "new");
@@ -130,7 +133,8 @@ TEST_F(RecordingFiles, OneGameAtATimeRecordsIntoAFile) {
     EXPECT_EQ(problem.message, "another game is recording into it");
 
     // Once the first has begun, its new file is the one held.
-    writeAll(first->commit(problem), "first");
+    writeAll(first->begin(problem), "first");
+    EXPECT_EQ(first->place(), "");
     EXPECT_EQ(RecordingFile::create(path("game.rec"), true, problem), nullptr);
     EXPECT_EQ(problem.message, "another game is recording into it");
     first.reset();
