@@ -336,7 +336,7 @@ std::string RecordingFile::lost(std::uint64_t bytes) const {
     struct stat held {};
     if (::fstat(fd_, &held) != 0) return {};
     struct stat named {};
-    if (held.st_nlink == 0 || ::stat(target_.c_str(), &named) != 0) return "another program deleted the file";
+    if (::stat(target_.c_str(), &named) != 0) return "another program deleted or moved the file";
     if (!sameFile(held, named)) return "another program put another file in its place";
     if (static_cast<std::uint64_t>(held.st_size) < bytes) return "another program cut the file short";
     return {};

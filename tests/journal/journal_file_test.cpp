@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "journal/journal_file.h"
@@ -43,6 +45,7 @@ TEST_F(RecordingFiles, ANewFileGetsANormalFilesPermissionsAndGoesIfTheGameNeverB
     ::umask(mask);
     ASSERT_NE(file, nullptr) << problem.message;
     writeAll(file->begin(problem), "x");
+    EXPECT_FALSE(std::filesystem::exists(path("game.rec"))) << "the name waits for the first records";
     EXPECT_EQ(file->place(), "");
     file.reset();
     struct stat status {};
@@ -75,6 +78,7 @@ TEST_F(RecordingFiles, AnExistingFileIsKeptUnlessForcedAndThenReplacedOnlyWhenTh
     ASSERT_NE(file, nullptr) << problem.message;
     EXPECT_EQ(contents(path("game.rec")), "precious") << "still there while the front end opens";
     writeAll(file->begin(problem), "new game");
+    EXPECT_EQ(contents(path("game.rec")), "precious") << "still there until the first records are written";
     EXPECT_EQ(file->place(), "");
     EXPECT_EQ(contents(path("game.rec")), "new game");
     struct stat status {};
@@ -117,6 +121,110 @@ TEST_F(RecordingFiles, ALinkIsFollowedAndWhatIsNotARegularFileIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_fifo(path("pipe")));
 #endif
     EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
+}
+
+TEST_F(RecordingFiles, ALinkToNothingSaysWhereItPoints) {
+    std::filesystem::create_symlink(path("gone.rec"), path("dangling.rec"));
+    std::filesystem::create_symlink(path("no-such-dir/game.rec"), path("nowhere.rec"));
+    std::filesystem::create_symlink("gone.rec", path("relative.rec"));
+    struct Case {
+        const char* link;
+        std::string message;
+    };
+    for (const Case& c : {Case{"dangling.rec", "a symbolic link to '" + path("gone.rec") + "', which does not exist"},
+                          Case{"nowhere.rec", "a symbolic link to '" + path("no-such-dir/game.rec") +
+                                                  "', in a folder that does not exist"},
+                          Case{"relative.rec", "a symbolic link to 'gone.rec', which does not exist"}}) {
+        for (bool force : {false, true}) {
+            SCOPED_TRACE(std::string(c.link) + (force ? " with --force" : ""));
+            Problem problem;
+            EXPECT_EQ(RecordingFile::create(path(c.link), force, problem), nullptr);
+            EXPECT_EQ(problem.message, c.message + "; a recording follows a link only to a file that is there");
+        }
+    }
+    EXPECT_EQ(namesIn(scratch_->path()), (std::vector<std::string>{"dangling.rec", "nowhere.rec", "relative.rec"}));
+}
+
+TEST_F(RecordingFiles, ANameTakenMeanwhileIsNotWrittenOver) {
+    Problem problem;
+    auto file = RecordingFile::create(path("game.rec"), false, problem);
+    ASSERT_NE(file, nullptr) << problem.message;
+    writeAll(file->begin(problem), "mine");
+    put(path("game.rec"), "another's");
+    EXPECT_EQ(file->place(), "another file took its name meanwhile");
+    file.reset();
+    EXPECT_EQ(contents(path("game.rec")), "another's");
+    EXPECT_EQ(namesIn(scratch_->path()), std::vector<std::string>{"game.rec"});
+}
+
+TEST_F(RecordingFiles, WhatKilledGamesLeftBesideANameGoesWithTheNextGameThatRecordsThere) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's in-memory file system has no locks (and a tab plays one game)";
+#endif
+    put(path("game.rec"), "old");
+    // Left by killed games: beside game.rec, beside new.rec, and one that
+    // only looks like them (seven letters).
+    for (const char* name : {".game.rec.Ab3xZ9", ".new.rec.000000", ".game.rec.Ab3xZ97", ".other.rec.aaaaaa"})
+        put(path(name), "");
+    // One still held by a game that has not placed its recording yet.
+    Problem problem;
+    auto running = RecordingFile::create(path("new.rec"), false, problem);
+    ASSERT_NE(running, nullptr) << problem.message;
+    std::vector<std::string> before = namesIn(scratch_->path());
+    ASSERT_EQ(before.size(), 5u) << "the running game's own is there, and .new.rec.000000 went with it";
+
+    auto file = RecordingFile::create(path("game.rec"), true, problem);
+    ASSERT_NE(file, nullptr) << problem.message;
+    auto again = RecordingFile::create(path("new.rec"), false, problem);
+    ASSERT_NE(again, nullptr) << problem.message;
+    std::vector<std::string> names = namesIn(scratch_->path());
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".game.rec.Ab3xZ9"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".game.rec.Ab3xZ97"), 1) << "not a name a game makes";
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".other.rec.aaaaaa"), 1) << "beside another name";
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind(".new.rec.", 0) == 0; }),
+              2) << "the running game's file is kept, and the second game has one of its own";
+    file.reset();
+    again.reset();
+    running.reset();
+    EXPECT_EQ(namesIn(scratch_->path()), (std::vector<std::string>{".game.rec.Ab3xZ97", ".other.rec.aaaaaa", "game.rec"}));
+    EXPECT_EQ(contents(path("game.rec")), "old");
+}
+
+TEST_F(RecordingFiles, AFileAnotherProgramDeletesReplacesOrCutsIsNoticed) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> doIt;
+        std::string lost;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](const std::string&) {}, ""},
+        {"deleted", [](const std::string& file) { std::filesystem::remove(file); }, "another program deleted or moved the file"},
+        {"moved away", [](const std::string& file) { std::filesystem::rename(file, file + ".old"); },
+         "another program deleted or moved the file"},
+        {"replaced",
+         [](const std::string& file) {
+             put(file + ".new", "dravenix-journal");
+             std::filesystem::rename(file + ".new", file);
+         },
+         "another program put another file in its place"},
+        {"cut short", [](const std::string& file) { std::filesystem::resize_file(file, 3); },
+         "another program cut the file short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = path("game.rec");
+        std::filesystem::remove(name);
+        std::filesystem::remove(name + ".old");
+        Problem problem;
+        auto file = RecordingFile::create(name, false, problem);
+        ASSERT_NE(file, nullptr) << problem.message;
+        writeAll(file->begin(problem), "12345");
+        EXPECT_EQ(file->lost(5), "") << "not yet placed";
+        ASSERT_EQ(file->place(), "");
+        EXPECT_EQ(file->lost(5), "");
+        c.doIt(name);
+        EXPECT_EQ(file->lost(5), c.lost);
+    }
 }
 
 TEST_F(RecordingFiles, OneGameAtATimeRecordsIntoAFile) {

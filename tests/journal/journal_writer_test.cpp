@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -174,6 +175,92 @@ TEST(JournalWriter, AFullDiskLeavesTheRecordsWrittenWholeAndStopsThere) {
     const auto journal = Journal::check(memory.text(), "3.1", problem);
     ASSERT_TRUE(journal) << problem.message;
     EXPECT_FALSE(journal->complete());
+}
+
+// The file as the writer sees it, with what the test makes of it: when it is
+// placed (and what the descriptor held then), and what another program did.
+class ScriptedFile : public WrittenFile {
+public:
+    explicit ScriptedFile(const MemoryFile* memory, std::string placeFails = {})
+        : memory_(memory), placeFails_(std::move(placeFails)) {}
+    std::string place() override {
+        ++placed;
+        heldWhenPlaced = memory_ != nullptr ? memory_->text() : "";
+        return placeFails_;
+    }
+    std::string lost(std::uint64_t) const override { return lostNow; }
+
+    int placed = 0;
+    std::string heldWhenPlaced;
+    std::string lostNow;
+
+private:
+    const MemoryFile* memory_;
+    std::string placeFails_;
+};
+
+TEST(JournalWriter, TheFileTakesItsNameOnceItHoldsItsHeaderAndSeedAndNotAfterAFailure) {
+    {
+        MemoryFile memory;
+        ScriptedFile file(&memory);
+        JournalWriter writer(memory.take(), "3.1", &file);
+        EXPECT_EQ(file.placed, 0);
+        EXPECT_FALSE(writer.placed());
+        writer.seed(5, 0.0);
+        EXPECT_EQ(file.placed, 1);
+        EXPECT_EQ(file.heldWhenPlaced, kHeader + "seed 5 0\n");
+        EXPECT_TRUE(writer.placed());
+        writer.key("a", 0.1);
+        writer.finish();
+        EXPECT_EQ(file.placed, 1) << "once";
+        EXPECT_EQ(writer.failure(), "");
+    }
+    {
+        // Placing it failed (another file took the name): nothing more is written.
+        MemoryFile memory;
+        ScriptedFile file(&memory, "another file took its name meanwhile");
+        JournalWriter writer(memory.take(), "3.1", &file);
+        writer.seed(5, 0.0);
+        writer.key("a", 0.1);
+        writer.finish();
+        EXPECT_EQ(writer.failure(), "another file took its name meanwhile");
+        EXPECT_FALSE(writer.placed());
+        EXPECT_FALSE(writer.lostToAnotherProgram());
+        EXPECT_EQ(memory.text(), kHeader + "seed 5 0\n");
+    }
+#ifndef __EMSCRIPTEN__
+    {
+        // A full disk at the first records: the file never takes the name.
+        ScriptedFile file(nullptr);
+        JournalWriter writer(::open("/dev/full", O_WRONLY | O_CLOEXEC), "3.1", &file);
+        writer.seed(5, 0.0);
+        EXPECT_EQ(file.placed, 0);
+        EXPECT_FALSE(writer.placed());
+        EXPECT_EQ(writer.failure().rfind(std::strerror(ENOSPC), 0), 0u) << writer.failure();
+    }
+#endif
+}
+
+TEST(JournalWriter, AFileLostToAnotherProgramGetsNothingMoreNoticedAtTheNextRecordOrAtTheEnd) {
+    for (bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd ? "at the end" : "at the next key");
+        MemoryFile memory;
+        ScriptedFile file(&memory);
+        JournalWriter writer(memory.take(), "3.1", &file);
+        writer.seed(5, 0.0);
+        writer.key("a", 0.1);
+        // At the end nothing is left to write: the end looks once more.
+        if (!atTheEnd) writer.emptyPoll(0.2);
+        file.lostNow = "another program cut the file short";
+        if (!atTheEnd) {
+            writer.key("b", 0.3);
+            EXPECT_EQ(writer.failure(), "another program cut the file short");
+        }
+        writer.finish();
+        EXPECT_EQ(writer.failure(), "another program cut the file short");
+        EXPECT_TRUE(writer.lostToAnotherProgram());
+        EXPECT_EQ(memory.text(), kHeader + "seed 5 0\nk a 100\n") << "not a byte after it was noticed";
+    }
 }
 
 }  // namespace
