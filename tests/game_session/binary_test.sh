@@ -176,6 +176,36 @@ for row in "game.rec|" "seed.rec|${prompts[0]}" "key.rec|${prompts[1]}"; do
   [ ! -s "$scratch/terminal" ] || fail "--replay ${row%%|*}: the terminal got $(wc -c <"$scratch/terminal") bytes"
 done
 
+# A game killed at any instant of its start leaves what was there, or a
+# recording that holds its header and seed (one that replays and goes on),
+# never an empty file; what a killed game left beside the name goes with the
+# next game that records there.
+mkdir "$scratch/killed"
+cp "$recorded" "$scratch/killed/old.rec"
+for delay in 0 0.001 0.002 0.003 0.005 0.008 0.012 0.02 0.05; do
+  for name in old.rec new.rec; do
+    rm -f "$scratch/pid" "$scratch/killed/new.rec"
+    cp "$scratch/killed/old.rec" "$scratch/before"
+    force=$([ "$name" = old.rec ] && echo --force)
+    sleep 0.5 | TERM=xterm script -qec "stty rows 25 cols 80; echo \$\$ >$scratch/pid; exec $(printf '%q ' "$binary" --seed 7 --record "$scratch/killed/$name" $force)" \
+      /dev/null >/dev/null &
+    for _ in $(seq 200); do [ -s "$scratch/pid" ] && break; sleep 0.005; done
+    sleep "$delay"
+    kill -KILL "$(cat "$scratch/pid")" 2>/dev/null
+    wait
+    file=$scratch/killed/$name
+    if [ "$name" = old.rec ] && cmp -s "$file" "$scratch/before"; then continue; fi
+    [ "$name" = new.rec ] && [ ! -e "$file" ] && continue
+    [ "$(head -n 1 "$file")" = "$header" ] && [[ $(sed -n 2p "$file") =~ ^seed\ 7\ [0-9]+$ ]] ||
+      fail "killed after ${delay}s, $name holds '$(head -c 200 "$file")'"
+  done
+done
+keys=(x $'\033')
+play "$scratch/killed" --seed 7 --record old.rec --force
+[ "$status" = 0 ] || fail "recording after the killed games: status $status"
+[ "$(ls -A "$scratch/killed")" = "$(printf 'new.rec\nold.rec')" ] || [ "$(ls -A "$scratch/killed")" = old.rec ] ||
+  fail "left beside the recordings of killed games: $(ls -A "$scratch/killed")"
+
 # A disk that is really full (a small tmpfs, filled up): --force leaves the
 # old recording as it was, a new name gets no file, and each says that
 # nothing was recorded. Mounting needs root; elsewhere this says it skips.
