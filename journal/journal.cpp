@@ -45,8 +45,7 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
 
     Journal journal;
     journal.resaved_ = undoResaving(text);
-    std::uint64_t inputs = 0;
-    std::uint64_t keys = 0;
+    std::uint64_t steps = 0;
     std::uint64_t now = 0;
     bool ended = false;
     int records = 0;
@@ -89,9 +88,6 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
                 now += record->milliseconds;
                 if (now > kMaxMilliseconds)
                     return fail(problem, line, "the time goes past " + std::to_string(kMaxMilliseconds) + " ms");
-                inputs += record->count;
-                if (record->kind == RecordKind::Key && ++keys > kMaxKeys)
-                    return fail(problem, line, "more than " + std::to_string(kMaxKeys) + " keys; not a recording");
                 break;
             case RecordKind::End:
                 ended = true;
@@ -100,12 +96,13 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
             case RecordKind::RaceEnd:
                 break;
         }
-        if (inputs > kMaxInputs)
-            return fail(problem, line, "more than " + std::to_string(kMaxInputs) + " inputs; not a recording");
+        steps += journal::replaySteps(*record);
+        if (steps > kMaxReplaySteps) return fail(problem, line, "longer than any recording the game writes");
     }
     if (records == 0 && !journal.cutInsideLine_) return fail(problem, line + 1, "the recording ends before its first record");
     journal.wholeBytes_ = start;
     journal.lastMilliseconds_ = now;
+    journal.replaySteps_ = steps;
     text.resize(start);
     journal.text_ = std::move(text);
     journal.complete_ = ended;

@@ -47,6 +47,8 @@ public:
     std::size_t wholeBytes() const { return wholeBytes_; }
     // The time of its last record, in milliseconds.
     std::uint64_t lastMilliseconds() const { return lastMilliseconds_; }
+    // What replaying it costs, in steps (see kMaxReplaySteps).
+    std::uint64_t replaySteps() const { return replaySteps_; }
 
 private:
     Journal() = default;
@@ -54,6 +56,7 @@ private:
     std::size_t firstRecord_ = 0;
     std::size_t wholeBytes_ = 0;
     std::uint64_t lastMilliseconds_ = 0;
+    std::uint64_t replaySteps_ = 0;
     bool complete_ = false;
     bool cutInsideLine_ = false;
     bool resaved_ = false;

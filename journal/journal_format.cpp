@@ -294,12 +294,25 @@ std::optional<Record> parseRecord(std::string_view line, std::string& problem) {
     return record;
 }
 
+std::uint64_t replaySteps(const Record& record) {
+    switch (record.kind) {
+        case RecordKind::Key: return kKeySteps;
+        case RecordKind::EmptyPolls:
+        case RecordKind::Clock: return record.count;
+        case RecordKind::Seed: return 1;
+        case RecordKind::Prompt:
+        case RecordKind::RaceEnd:
+        case RecordKind::End: return kCheckpointSteps;
+    }
+    return 1;
+}
+
 std::uint64_t millisecondsFor(double seconds) {
     if (!(seconds > 0.0)) return 0;
     // To the nearest: a clock summed from steps of whole milliseconds
     // (0.7 + 0.1 is 0.7999999999999999) stays on them.
     const double milliseconds = std::floor(seconds * 1000.0 + 0.5);
-    if (milliseconds >= static_cast<double>(kMaxMilliseconds)) return kMaxMilliseconds;
+    if (milliseconds >= static_cast<double>(kLatestClock)) return kLatestClock;
     return static_cast<std::uint64_t>(milliseconds);
 }
 

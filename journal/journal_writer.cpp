@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace dravenix::journal {
 
@@ -13,7 +14,8 @@ JournalWriter::JournalWriter(int fd, std::string_view gameVersion, WrittenFile* 
 }
 
 JournalWriter::JournalWriter(int fd, Continuing from, WrittenFile* file)
-    : fd_(fd), file_(file), placed_(true), written_(from.wholeBytes), lastTime_(from.milliseconds) {
+    : fd_(fd), file_(file), placed_(true), written_(from.wholeBytes), lastTime_(from.milliseconds),
+      steps_(from.steps) {
     // A line cut off inside goes, so the next record starts a line of its own.
     if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0 || ::lseek(fd_, 0, SEEK_END) < 0)
         failure_ = std::strerror(errno);
@@ -110,12 +112,22 @@ void JournalWriter::write(Record record, std::uint64_t at) {
     if (!failure_.empty()) return;
     // Times never go back in a journal; a record that would is held at the last.
     if (at < lastTime_) at = lastTime_;
-    if (!isCheckpoint(record.kind)) {
-        record.milliseconds = at - lastTime_;
-        lastTime_ = at;
+    if (!isCheckpoint(record.kind)) record.milliseconds = at - lastTime_;
+    const std::string line = formatRecord(record) + '\n';
+    const std::uint64_t steps = steps_ + replaySteps(record);
+    // A record the reader would refuse is never written: the recording ends
+    // whole before it, and the game goes on.
+    if (at > kMaxMilliseconds || steps > kMaxReplaySteps || written_ + pending_.size() + line.size() > kMaxFileBytes) {
+        flush();
+        if (failure_.empty()) {
+            failure_ = "it reached the longest a recording may be";
+            reachedLimit_ = true;
+        }
+        return;
     }
-    pending_ += formatRecord(record);
-    pending_ += '\n';
+    if (!isCheckpoint(record.kind)) lastTime_ = at;
+    steps_ = steps;
+    pending_ += line;
 }
 
 void JournalWriter::flush() {

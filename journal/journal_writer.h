@@ -36,6 +36,8 @@ public:
     struct Continuing {
         std::uint64_t wholeBytes = 0;
         std::uint64_t milliseconds = 0;
+        // What replaying those lines costs (see kMaxReplaySteps).
+        std::uint64_t steps = 0;
     };
     JournalWriter(int fd, Continuing from, WrittenFile* file = nullptr);
     // Writes what is still held back and closes the file; the end record is
@@ -67,6 +69,9 @@ public:
     // The failure is another program's doing: the file is not this game's
     // to vouch for any more.
     bool lostToAnotherProgram() const { return lostToAnother_; }
+    // The recording stopped whole at the longest a recording may be (its
+    // time, its size or what replaying it costs); it replays to there.
+    bool reachedLimit() const { return reachedLimit_; }
     // The file holds its first records and has its name: after a write
     // failure it holds the game up to its last whole record. False when it
     // failed before that (the name then still holds what it held before).
@@ -82,6 +87,7 @@ private:
     WrittenFile* file_;
     bool placed_;
     bool lostToAnother_ = false;
+    bool reachedLimit_ = false;
     // Whole lines not yet written out, and the bytes of the file so far.
     std::string pending_;
     std::uint64_t written_ = 0;
@@ -91,6 +97,8 @@ private:
     bool holding_ = false;
     // The time of the record written last, which the next one counts from.
     std::uint64_t lastTime_ = 0;
+    // What replaying the records so far costs.
+    std::uint64_t steps_ = 0;
     std::string failure_;
 };
 

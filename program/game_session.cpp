@@ -96,7 +96,9 @@ bool GameSession::startWriting(std::string& note) {
         writer_ = std::make_unique<journal::JournalWriter>(fd, journal::gameVersion(), file_.get());
     } else {
         writer_ = std::make_unique<journal::JournalWriter>(
-            fd, journal::JournalWriter::Continuing{journal_->wholeBytes(), journal_->lastMilliseconds()},
+            fd,
+            journal::JournalWriter::Continuing{journal_->wholeBytes(), journal_->lastMilliseconds(),
+                                               journal_->replaySteps()},
             file_.get());
     }
     return true;
@@ -112,6 +114,9 @@ int GameSession::recordingStatus(std::string& note) {
     if (writer_->lostToAnotherProgram()) {
         what = "the recording stopped: " + writer_->failure() + " while the game went on; the rest of the game "
                "was not recorded";
+    } else if (writer_->reachedLimit()) {
+        what = "the recording stopped at the longest a recording may be; it holds the game up to there, where "
+               "a replay of it ends";
     } else if (!writer_->placed()) {
         what = "the recording could not be written (" + writer_->failure() + "); nothing was recorded, and " +
                (file_->replaces() ? "the file there is as it was" : "no file was made");

@@ -286,7 +286,7 @@ TEST_F(RecordingFiles, OnlyARegularSmallFileIsRead) {
                           Case{path("pipe"), "not a regular file; not a recording"},
                           Case{path("folder"), "not a regular file; not a recording"},
                           Case{endless, "not a regular file; not a recording"},
-                          Case{path("huge.rec"), "larger than 4 MiB; not a recording"},
+                          Case{path("huge.rec"), "larger than 32 MiB; not a recording"},
                           Case{path("good.rec"), ""}}) {
         SCOPED_TRACE(c.file);
 #ifdef __EMSCRIPTEN__

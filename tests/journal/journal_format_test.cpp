@@ -124,10 +124,12 @@ TEST(JournalRecords, ClockReadingsAreWholeMillisecondsWithinTheirRange) {
     EXPECT_EQ(millisecondsFor(1.9996), 2000u);
     EXPECT_EQ(millisecondsFor(0.7 + 0.1), 800u);
     EXPECT_EQ(millisecondsFor(2.0), 2000u);
-    EXPECT_EQ(millisecondsFor(1e300), kMaxMilliseconds);
+    // Past what a journal holds the game's clock goes on (unrecorded).
+    EXPECT_EQ(millisecondsFor(kMaxSeconds + 1.0), kMaxMilliseconds + 1000);
+    EXPECT_EQ(millisecondsFor(1e300), kLatestClock);
     EXPECT_EQ(millisecondsFor(std::numeric_limits<double>::quiet_NaN()), 0u);
     // The reading handed to the game reads back as the same milliseconds.
-    for (const std::uint64_t ms : std::vector<std::uint64_t>{0, 1, 999, 86'399'123, kMaxMilliseconds}) {
+    for (const std::uint64_t ms : std::vector<std::uint64_t>{0, 1, 999, 86'399'123, kMaxMilliseconds, kLatestClock}) {
         SCOPED_TRACE(ms);
         EXPECT_EQ(millisecondsFor(secondsFor(ms)), ms);
     }
@@ -207,6 +209,14 @@ const std::string kHeader = "dravenix-journal 2 dravenix 2.5.1\n";
 
 std::string journalWith(const std::string& records) { return kHeader + "seed 77 0\n" + records; }
 
+// Empty polls that cost `steps` to replay, in as few lines as hold them.
+std::string polls(std::uint64_t steps) {
+    std::string lines;
+    for (; steps > kMaxRepeat; steps -= kMaxRepeat) lines += "e " + std::to_string(kMaxRepeat) + " 0\n";
+    return lines + "e " + std::to_string(steps) + " 0\n";
+}
+constexpr int kPollLines = static_cast<int>((kMaxReplaySteps + kMaxRepeat - 1) / kMaxRepeat);
+
 TEST(JournalCheck, AcceptsWholeCutOffAndResavedRecordings) {
     struct Case {
         const char* what;
@@ -254,12 +264,9 @@ TEST(JournalCheck, AcceptsEveryLimitExactlyAtItsBound) {
         std::string text;
     };
     const std::vector<Case> cases{
-        {"exactly as many inputs as a replay may feed", journalWith("e 1999998 0\nk A 0\n")},
-        {"exactly as many keys as a replay may take", journalWith([] {
-             std::string keys;
-             for (std::uint64_t k = 0; k < kMaxKeys; ++k) keys += "k A 0\n";
-             return keys;
-         }())},
+        {"the costliest replay allowed, in empty polls", journalWith(polls(kMaxReplaySteps - 1))},
+        {"the costliest replay allowed, with a key and a checkpoint",
+         journalWith("k A 0\np 00000001\n" + polls(kMaxReplaySteps - 1 - kKeySteps - kCheckpointSteps))},
         {"a time that reaches the limit by steps", journalWith("k A 999999999\nc 1\n")},
         {"the longest time at once", journalWith("c 1000000000\n")},
         {"a key of 32 bytes", journalWith("k " + std::string(kMaxKeyBytes, 'A') + " 5\n")},
@@ -280,7 +287,7 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
     };
     const std::vector<Case> cases{
         {"empty", "", 0, "the file is empty"},
-        {"over the size limit", kHeader + std::string(kMaxFileBytes, '\n'), 0, "larger than 4 MiB"},
+        {"over the size limit", kHeader + std::string(kMaxFileBytes, '\n'), 0, "larger than 32 MiB"},
         {"not a recording", "hello\n", 1, "not a Dravenix recording"},
         {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\n", 10), 1, "not a Dravenix recording"},
         {"the format before", "dravenix-journal 1 dravenix 1.0.0\nseed 1 0\n", 1,
@@ -299,14 +306,14 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         // No record is 200 bytes long; such a line is read and refused as a record.
         {"a line of exactly 200 bytes", journalWith("k " + std::string(198, 'x') + "\n"), 3, "'k KEY TIME'"},
         {"a line of 201 bytes", journalWith("k " + std::string(199, 'x') + "\n"), 3, "longer than 200 bytes"},
-        {"exactly 4 MiB", [] {
+        {"exactly 32 MiB", [] {
              std::string text = journalWith("");
              return text + std::string(kMaxFileBytes - text.size(), '\n');
          }(), 3, "an empty line"},
-        {"one byte past 4 MiB", [] {
+        {"one byte past 32 MiB", [] {
              std::string text = journalWith("");
              return text + std::string(kMaxFileBytes + 1 - text.size(), '\n');
-         }(), 0, "larger than 4 MiB"},
+         }(), 0, "larger than 32 MiB"},
         {"a huge line", journalWith(std::string(1 << 20, 'k')), 3, "longer than 200 bytes"},
         {"a control byte", journalWith("k \x01 5\n"), 3, "not text (0x01)"},
         {"a zero byte", journalWith(std::string("c 1\0\n", 5)), 3, "not text (0x00)"},
@@ -352,12 +359,12 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"time past the limit", journalWith("k A 999999999\nc 2\n"), 4, "the time goes past 1000000000 ms"},
         {"a record after the end", journalWith("end 0 00000000\nk A 5\n"), 4, "a record after the end"},
         {"two ends", journalWith("end 0 00000000\nend 0 00000000\n"), 4, "a record after the end"},
-        {"too many inputs", journalWith("e 1999999 0\nk A 0\n"), 4, "more than 2000000 inputs"},
-        {"one key past the limit", journalWith([] {
-             std::string keys;
-             for (std::uint64_t k = 0; k <= kMaxKeys; ++k) keys += "k A 0\n";
-             return keys;
-         }()), static_cast<int>(kMaxKeys) + 3, "more than 150000 keys"},
+        {"one empty poll too costly", journalWith(polls(kMaxReplaySteps)), 2 + kPollLines,
+         "longer than any recording the game writes"},
+        {"a key too costly", journalWith(polls(kMaxReplaySteps - kKeySteps) + "k A 0\n"), 3 + kPollLines,
+         "longer than any recording the game writes"},
+        {"a checkpoint too costly", journalWith(polls(kMaxReplaySteps - kCheckpointSteps) + "p 00000000\n"),
+         3 + kPollLines, "longer than any recording the game writes"},
         {"a clock repeated one past the limit", journalWith("c 1 10000001\n"), 3, "not a count"},
     };
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "journal/journal.h"
 #include "journal/journal_writer.h"
@@ -175,6 +176,40 @@ TEST(JournalWriter, AFullDiskLeavesTheRecordsWrittenWholeAndStopsThere) {
     const auto journal = Journal::check(memory.text(), "3.1", problem);
     ASSERT_TRUE(journal) << problem.message;
     EXPECT_FALSE(journal->complete());
+}
+
+// At each limit the reader keeps (the time, what replaying costs, the size)
+// the recording ends whole with the last record that fits, and says so.
+TEST(JournalWriter, TheRecordingEndsWholeAtEachLimitTheReaderKeeps) {
+    struct Case {
+        const char* what;
+        JournalWriter::Continuing from;
+        double fits;      // the key written last: at this time
+        double tooLate;   // the next, past the limit by itself or by cost
+    };
+    const std::string key = "k a 0\n";
+    const std::vector<Case> cases{
+        {"the time", {0, 0, 0}, kMaxSeconds, kMaxSeconds + 0.001},
+        {"the cost", {0, 0, kMaxReplaySteps - kKeySteps}, 0.0, 0.0},
+        {"the size", {kMaxFileBytes - key.size(), 0, 0}, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFile memory;
+        JournalWriter writer(memory.take(), c.from);
+        writer.key("a", c.fits);
+        EXPECT_EQ(writer.failure(), "");
+        writer.key("b", c.tooLate);
+        writer.emptyPoll(c.tooLate);
+        writer.finish();
+        EXPECT_TRUE(writer.reachedLimit());
+        EXPECT_FALSE(writer.lostToAnotherProgram());
+        EXPECT_EQ(writer.failure(), "it reached the longest a recording may be");
+        const std::string text = memory.text();
+        const std::string last = c.fits > 0 ? "k a " + std::to_string(kMaxMilliseconds) + "\n" : key;
+        EXPECT_EQ(text.size(), c.from.wholeBytes + last.size());
+        EXPECT_EQ(text.substr(text.size() - last.size()), last);
+    }
 }
 
 // The file as the writer sees it, with what the test makes of it: when it is

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/memory_front_end.h"
 #include "console/random_source.h"
+#include "journal/journal.h"
 #include "journal/recording_front_end.h"
 #include "tests/journal/memory_file.h"
 
@@ -49,6 +50,25 @@ TEST(RecordingFrontEnd, PassesInputsThroughAndJournalsThemInOrder) {
                              "e 2 1250\n"
                              "c 0\n"
                              "c 500 3\n");
+}
+
+TEST(RecordingFrontEnd, PastTheLatestTimeAJournalHoldsTheClockGoesOnAndTheRecordingEndsWhole) {
+    MemoryFrontEnd inner(5);
+    MemoryFile memory;
+    JournalWriter writer(memory.take(), "9");
+    RecordingFrontEnd console(inner, 3u, &writer);
+    console.seedRandom();
+    inner.advanceClock(kMaxSeconds - 0.5);
+    EXPECT_EQ(console.clockSeconds(), kMaxSeconds - 0.5);
+    inner.advanceClock(1.0);
+    // A wait of the game's keeps going: the clock never stops at the limit.
+    EXPECT_EQ(console.clockSeconds(), kMaxSeconds + 0.5);
+    inner.advanceClock(0.1);
+    EXPECT_EQ(console.clockSeconds(), kMaxSeconds + 0.6);
+    writer.finish();
+    EXPECT_TRUE(writer.reachedLimit());
+    Problem problem;
+    EXPECT_TRUE(Journal::check(memory.text(), "9", problem)) << problem.message;
 }
 
 TEST(RecordingFrontEnd, WithASeedAloneWritesNothingAndShowsOnTheWrappedFrontEnd) {
