@@ -45,6 +45,9 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
 
     Journal journal;
     journal.resaved_ = undoResaving(text);
+    // Blank lines at the end (an editor may add one) are nothing.
+    if (const std::size_t last = text.find_last_not_of('\n'); last != std::string::npos && last + 2 < text.size())
+        text.resize(last + 2);
     std::uint64_t steps = 0;
     std::uint64_t now = 0;
     bool ended = false;
@@ -56,14 +59,15 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
         const std::string_view window = std::string_view(text).substr(start, kMaxLineBytes + 1);
         const std::size_t length = window.find('\n');
         if (length == std::string_view::npos) {
+            // Longer than any line the game writes, cut off or not.
+            if (window.size() > kMaxLineBytes)
+                return fail(problem, line + 1, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
             // A last line without its line break was being written when the
             // game stopped: the recording ends before it.
-            if (start + window.size() == text.size() && line > 0) {
+            if (line > 0) {
                 journal.cutInsideLine_ = true;
                 break;
             }
-            if (window.size() > kMaxLineBytes)
-                return fail(problem, line + 1, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
             return fail(problem, line + 1, "cut off: the file ends inside this line");
         }
         ++line;

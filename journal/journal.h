@@ -22,9 +22,9 @@ public:
     // Checks every line: the first names this format and `gameVersion`, each
     // other is a record within the limits, the times stay within their range,
     // and nothing follows the end record. A file re-saved by an editor (a
-    // byte-order mark, Windows line ends) reads as the same recording. A last
-    // line without its line break is taken as cut off there: the journal
-    // ends with the line before. Returns nothing and fills `problem` at the
+    // byte-order mark, Windows line ends, blank lines at the end) reads as
+    // the same recording. A last line without its line break is taken as cut
+    // off there: the journal ends with the line before. Returns nothing and fills `problem` at the
     // first fault.
     static std::optional<Journal> check(std::string text, std::string_view gameVersion, Problem& problem);
 

@@ -237,6 +237,12 @@ TEST(JournalCheck, AcceptsWholeCutOffAndResavedRecordings) {
         {"cut inside its first record", kHeader + "see", false, true, false, 1, 0},
         {"with a byte-order mark", "\xEF\xBB\xBF" + journalWith(game), true, false, true, 9, 780},
         {"with Windows line ends", windows, true, false, true, 9, 780},
+        // An editor's blank lines at the end are nothing.
+        {"with blank lines after its end", journalWith(game) + "\n\n", true, false, false, 9, 780},
+        {"with Windows line ends and a blank line", windows + "\r\n", true, false, true, 9, 780},
+        {"cut, with a blank line", journalWith("k 0 20\n\n"), false, false, false, 3, 20},
+        {"cut inside a last line of the longest length", journalWith("k 0 20\n" + std::string(kMaxLineBytes, 'k')),
+         false, true, false, 3, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,7 +314,7 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"a line of 201 bytes", journalWith("k " + std::string(199, 'x') + "\n"), 3, "longer than 200 bytes"},
         {"exactly 32 MiB", [] {
              std::string text = journalWith("");
-             return text + std::string(kMaxFileBytes - text.size(), '\n');
+             return text + std::string(kMaxFileBytes - text.size() - 6, '\n') + "k A 0\n";
          }(), 3, "an empty line"},
         {"one byte past 32 MiB", [] {
              std::string text = journalWith("");
@@ -319,7 +325,14 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"a zero byte", journalWith(std::string("c 1\0\n", 5)), 3, "not text (0x00)"},
         {"a high byte", journalWith("k \xc3\xa9 5\n"), 3, "not text (0xc3)"},
         {"a lone carriage return", journalWith("k A\r5\n"), 3, "not text (0x0d)"},
-        {"an empty line", journalWith("\n"), 3, "an empty line"},
+        {"an empty line", journalWith("\nk A 5\n"), 3, "an empty line"},
+        {"a blank line before the end", journalWith("\nend 0 00000000\n"), 3, "an empty line"},
+        {"a record after blank lines after the end", journalWith("end 0 00000000\n\nk A 5\n"), 4,
+         "a record after the end"},
+        {"a lone carriage return in a re-saved file", "\xEF\xBB\xBF" + kHeader + "seed 77 0\r\nk A\r5\r\n", 3,
+         "not text (0x0d)"},
+        {"a cut-off last line longer than any", journalWith(std::string(kMaxLineBytes + 1, 'k')), 3,
+         "longer than 200 bytes"},
         {"two spaces", journalWith("k  A 5\n"), 3, "exactly one space"},
         {"a trailing space", journalWith("k A 5 \n"), 3, "exactly one space"},
         {"an unknown record", journalWith("jump 3\n"), 3, "unknown record 'jump'"},
@@ -354,6 +367,17 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"a race end of another kind", journalWith("r 1 won 0 3 00000001\n"), 3, "'won' is not a race's ending"},
         {"a race end past the numbers", journalWith("r 1 wasted 2147483648 3 00000001\n"), 3, "are each a number"},
         {"a race end short a field", journalWith("r 1 wasted 0 00000001\n"), 3, "'r TRACK ENDING SCORE CARS SCREEN'"},
+        {"a race end with a word more", journalWith("r 1 wasted 0 3 00000001 x\n"), 3,
+         "'r TRACK ENDING SCORE CARS SCREEN'"},
+        {"an end with a word more", journalWith("end 0 00000001 x\n"), 3, "'end SCORE SCREEN'"},
+        // 2^64 + 1: twenty digits that would wrap around to 1.
+        {"a time of twenty digits", journalWith("k A 18446744073709551617\n"), 3, "not a time"},
+        {"a seed of twenty digits", kHeader + "seed 18446744073709551617 0\n", 2, "not a seed"},
+        {"a count of twenty digits", journalWith("e 18446744073709551617 0\n"), 3, "not a count"},
+        {"a clock count of twenty digits", journalWith("c 1 18446744073709551617\n"), 3, "not a count"},
+        {"a score of twenty digits", journalWith("end 18446744073709551617 00000001\n"), 3, "is not a number"},
+        {"a track of twenty digits", journalWith("r 18446744073709551617 quit 0 3 00000001\n"), 3,
+         "are each a number"},
         {"a bare end", journalWith("end\n"), 3, "'end SCORE SCREEN'"},
         {"an end with a bad score", journalWith("end -0 00000001\n"), 3, "is not a number"},
         {"time past the limit", journalWith("k A 999999999\nc 2\n"), 4, "the time goes past 1000000000 ms"},
