@@ -256,6 +256,31 @@ TEST_F(GameSessionFiles, AContinuedGameGoesOnIntoItsFileAndAGameThatIsOverIsRefu
     EXPECT_EQ(problem, "dravenix: " + path("game.rec") + ": that game is over; replay it with --replay");
 }
 
+// A file an editor re-saved replays as it was, but going on with it would
+// cut it where the game's own bytes end, in the middle of the editor's.
+TEST_F(GameSessionFiles, ARecordingReSavedByAnEditorIsNotContinuedAndStaysAsItIs) {
+    std::vector<std::string> recorded;
+    const std::string journal = recordShortGame(path("game.rec"), recorded);
+    const std::string withoutEnd = journal.substr(0, journal.rfind("end ", journal.size()));
+    std::string windows;
+    for (char ch : withoutEnd) windows += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    for (const std::string& resaved : {"\xEF\xBB\xBF" + withoutEnd, windows}) {
+        put(path("game.rec"), resaved);
+        CommandLine line;
+        line.continueFile = path("game.rec");
+        GameSession session;
+        std::string problem;
+        EXPECT_FALSE(session.prepare(line, problem));
+        EXPECT_EQ(problem, "dravenix: " + path("game.rec") +
+                               ": re-saved by an editor (a byte-order mark or Windows line ends); it replays, but "
+                               "only a file as the game wrote it goes on");
+        EXPECT_EQ(contents(path("game.rec")), resaved);
+        line = CommandLine{};
+        line.replayFile = path("game.rec");
+        EXPECT_TRUE(session.prepare(line, problem)) << problem;
+    }
+}
+
 // --seed without --record: the game of that seed, whatever front end it is
 // shown on (each in-memory front end has a generator of its own).
 TEST(GameSessionSeed, ASeedAlonePlaysTheGameOfThatSeed) {

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -251,10 +253,34 @@ TEST_F(RecordingFiles, OneGameAtATimeRecordsIntoAFile) {
     EXPECT_EQ(contents(path("game.rec")), "first");
 }
 
-TEST_F(RecordingFiles, AFileThatCannotBeCreatedSaysWhy) {
-    Problem problem;
-    EXPECT_EQ(RecordingFile::create(path("no-such-dir/game.rec"), true, problem), nullptr);
-    EXPECT_EQ(problem.message, "cannot create it: No such file or directory");
+TEST_F(RecordingFiles, AFileThatCannotBeLookedAtOrCreatedSaysWhyAndIsLeftAlone) {
+    put(path("plain"), "a file, not a folder");
+    std::filesystem::create_symlink(path("loop-b"), path("loop-a"));
+    std::filesystem::create_symlink(path("loop-a"), path("loop-b"));
+    struct Case {
+        std::string file;
+        std::string create;    // as a new recording, forced or not
+        std::string continued; // as a recording to go on with
+    };
+    const std::string loop = std::strerror(ELOOP);
+    for (const Case& c : {Case{path("no-such-dir/game.rec"), "cannot create it: No such file or directory",
+                               "cannot open it: No such file or directory"},
+                          Case{path("plain/game.rec"), "cannot create it: Not a directory",
+                               "cannot open it: Not a directory"},
+                          Case{path("loop-a"), "cannot create it: " + loop, "cannot open it: " + loop}}) {
+        for (bool force : {false, true}) {
+            SCOPED_TRACE(c.file + (force ? " with --force" : ""));
+            Problem problem;
+            EXPECT_EQ(RecordingFile::create(c.file, force, problem), nullptr);
+            EXPECT_EQ(problem.message, c.create);
+        }
+        Problem problem;
+        EXPECT_EQ(RecordingFile::continuing(c.file, problem), nullptr);
+        EXPECT_EQ(problem.message, c.continued);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path("loop-a")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("loop-b")));
+    EXPECT_EQ(namesIn(scratch_->path()), (std::vector<std::string>{"loop-a", "loop-b", "plain"}));
 }
 
 TEST_F(RecordingFiles, OnlyARegularSmallFileIsRead) {
