@@ -10,7 +10,7 @@
 #include "console/front_end.h"
 #include "journal/journal.h"
 #include "journal/journal_writer.h"
-#include "journal/recording_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "journal/replay_front_end.h"
 #include "state/game_observer.h"
 
@@ -47,7 +47,7 @@ private:
 
     FrontEnd& liveFrontEnd_;
     ReplayFrontEnd replay_;
-    RecordingFrontEnd recording_;
+    SeedingFrontEnd recording_;
     const ScreenBuffer* screen_ = nullptr;
     bool live_ = false;
 };

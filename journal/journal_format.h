@@ -13,7 +13,7 @@
 //   r 3 wasted 41250 4 9a8b7c6d         a race ended: track, ending, score, cars unlocked, screen
 //   end 41250 0badf00d                  the game ended here: score, screen
 //
-// Times are whole milliseconds on the recording front end's clock, each
+// Times are whole milliseconds on the seeding front end's clock, each
 // written as the milliseconds since the time the record before gave (the
 // first since 0): the number closing a seed, k or e record is when it
 // happened (for an e record, its last poll), and a clock record's number is

@@ -46,7 +46,7 @@ public:
     JournalWriter(const JournalWriter&) = delete;
     JournalWriter& operator=(const JournalWriter&) = delete;
 
-    // `now` is the recording front end's clock when the input came.
+    // `now` is the seeding front end's clock when the input came.
     void seed(std::uint32_t seed, double now);
     void key(std::string_view key, double now);
     void emptyPoll(double now);

@@ -4,7 +4,7 @@
 #include "catalogue/catalogue.h"
 #include "journal/continuing_front_end.h"
 #include "journal/game_version.h"
-#include "journal/recording_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
 
@@ -139,8 +139,9 @@ int GameSession::play(FrontEnd& frontEnd, std::string& note) {
         return 0;
     }
     if (file_ && !startWriting(note)) return 1;
-    journal::RecordingFrontEnd recording(frontEnd, seed_, writer_.get());
-    runGame(recording, writer_ ? &recording : nullptr);
+    // Seeded, and recorded when a file was asked for.
+    journal::SeedingFrontEnd seeded(frontEnd, seed_, writer_.get());
+    runGame(seeded, writer_ ? &seeded : nullptr);
     reachedClosingText_ = true;
     return recordingStatus(note);
 }

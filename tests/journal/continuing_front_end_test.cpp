@@ -19,7 +19,7 @@
 #include "journal/checkpoints.h"
 #include "journal/continuing_front_end.h"
 #include "journal/journal.h"
-#include "journal/recording_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
@@ -41,7 +41,7 @@ std::string recordCampaign(unsigned seed, bool calm = false) {
         inputs.setEmptyPollLimit(100);
         int asked = 0;
         if (calm) inputs.setBlinkGate([&] { return ++asked % 3 == 0; });
-        RecordingFrontEnd recording(inputs, seed, &writer);
+        SeedingFrontEnd recording(inputs, seed, &writer);
         Console console(recording);
         GameContext game(console, gameCatalogue());
         game.observer = &recording;

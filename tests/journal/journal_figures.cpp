@@ -30,7 +30,7 @@
 #include "journal/game_version.h"
 #include "journal/journal.h"
 #include "journal/journal_format.h"
-#include "journal/recording_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
@@ -57,7 +57,7 @@ Recording record(unsigned seed) {
     Recording recording;
     {
         JournalWriter writer(file.take(), gameVersion());
-        RecordingFrontEnd recorder(inputs, seed, &writer);
+        SeedingFrontEnd recorder(inputs, seed, &writer);
         Console console(recorder);
         GameContext game(console, gameCatalogue());
         game.observer = &recorder;

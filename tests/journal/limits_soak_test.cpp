@@ -16,7 +16,7 @@
 #include "console/memory_front_end.h"
 #include "journal/continuing_front_end.h"
 #include "journal/journal.h"
-#include "journal/recording_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "journal/replay_check.h"
 #include "tests/journal/memory_file.h"
 
@@ -60,7 +60,7 @@ TEST(JournalAtItsLimits, AMillionKeysAndTwoDaysAtAPromptReplayAndGoOn) {
             if (polls <= 1 + 2 * kKeys + kIdlePolls) return "";
             throw Killed{};
         });
-        RecordingFrontEnd recording(inputs, 4u, &writer);
+        SeedingFrontEnd recording(inputs, 4u, &writer);
         Console console(recording);
         GameContext game(console, gameCatalogue());
         game.observer = &recording;

@@ -1,5 +1,5 @@
-// The recording front end: the game's inputs pass through unchanged and land
-// in the journal; its random numbers come from its own seed; the game's
+// The front end that seeds and records: the game's inputs pass through
+// unchanged and land in the journal; its random numbers come from its own seed; the game's
 // screen goes straight to the wrapped front end.
 
 #include <gtest/gtest.h>
@@ -10,20 +10,20 @@
 #include "console/memory_front_end.h"
 #include "console/random_source.h"
 #include "journal/journal.h"
-#include "journal/recording_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "tests/journal/memory_file.h"
 
 namespace dravenix::journal {
 namespace {
 
-TEST(RecordingFrontEnd, PassesInputsThroughAndJournalsThemInOrder) {
+TEST(SeedingFrontEnd, PassesInputsThroughAndJournalsThemInOrder) {
     MemoryFrontEnd inner(5);
     inner.typeKeys("x");
     inner.typeKey(std::string(40, '['));
     MemoryFile memory;
     {
         JournalWriter writer(memory.take(), "9");
-        RecordingFrontEnd console(inner, 4000000000u, &writer);
+        SeedingFrontEnd console(inner, 4000000000u, &writer);
         console.seedRandom();
         RandomSource expected(4000000000u);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(console.randomUnit(), expected.unit());
@@ -52,11 +52,11 @@ TEST(RecordingFrontEnd, PassesInputsThroughAndJournalsThemInOrder) {
                              "c 500 3\n");
 }
 
-TEST(RecordingFrontEnd, PastTheLatestTimeAJournalHoldsTheClockGoesOnAndTheRecordingEndsWhole) {
+TEST(SeedingFrontEnd, PastTheLatestTimeAJournalHoldsTheClockGoesOnAndTheRecordingEndsWhole) {
     MemoryFrontEnd inner(5);
     MemoryFile memory;
     JournalWriter writer(memory.take(), "9");
-    RecordingFrontEnd console(inner, 3u, &writer);
+    SeedingFrontEnd console(inner, 3u, &writer);
     console.seedRandom();
     inner.advanceClock(kMaxSeconds - 0.5);
     EXPECT_EQ(console.clockSeconds(), kMaxSeconds - 0.5);
@@ -71,9 +71,9 @@ TEST(RecordingFrontEnd, PastTheLatestTimeAJournalHoldsTheClockGoesOnAndTheRecord
     EXPECT_TRUE(Journal::check(memory.text(), "9", problem)) << problem.message;
 }
 
-TEST(RecordingFrontEnd, WithASeedAloneWritesNothingAndShowsOnTheWrappedFrontEnd) {
+TEST(SeedingFrontEnd, WithASeedAloneWritesNothingAndShowsOnTheWrappedFrontEnd) {
     MemoryFrontEnd inner(5);
-    RecordingFrontEnd recording(inner, 77u, nullptr);
+    SeedingFrontEnd recording(inner, 77u, nullptr);
     Console console(recording);
     console.seedRandom();
     EXPECT_EQ(console.randomUnit(), RandomSource(77u).unit());
