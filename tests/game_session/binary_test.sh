@@ -95,13 +95,15 @@ play() {
   local dir=$1
   shift
   local limit=""
-  if [ "${*: -1}" = --ulimit-for-test ]; then
+  if [[ ${*: -1} == --ulimit-for-test=* ]]; then
+    local blocks=${*: -1}
+    blocks=${blocks#*=}
     set -- "${@:1:$#-1}"
     # SIGXFSZ ignored, as it is inherited: a write past the limit fails instead.
-    limit="trap '' XFSZ; ulimit -f 0; "
+    limit="trap '' XFSZ; ulimit -f $blocks; "
   fi
   local key
-  for key in "${keys[@]}"; do sleep 1; printf '%s' "$key"; done | { cat; sleep 1; } |
+  for key in "${keys[@]}"; do sleep "${key_delay:-1}"; printf '%s' "$key"; done | { cat; sleep 1; } |
     TERM=xterm timeout 20 script -qec "stty rows 25 cols 80; cd $(printf '%q' "$dir") && ($limit$(printf '%q ' "$binary" "$@")); echo \$? >$scratch/status" \
       /dev/null >"$scratch/terminal"
   status=$(cat "$scratch/status" 2>/dev/null || echo "none (it hung)")
@@ -130,7 +132,7 @@ play "$scratch/seed-alone" --seed 42
 # recording failed before it held anything, and the status is 1. No file
 # takes the name, and nothing is left beside it.
 mkdir "$scratch/full"
-play "$scratch/full" --seed 42 --record game.rec --ulimit-for-test
+play "$scratch/full" --seed 42 --record game.rec --ulimit-for-test=0
 note="dravenix: game.rec: the recording could not be written (File too large); nothing was recorded, and no file was made"
 [ "$status" = 1 ] || fail "--record on a full disk: status $status"
 [ "$terminal" = "$closing"$'\n\n'"$note" ] || [ "$terminal" = "$closing"$'\n'"$note" ] ||
@@ -205,6 +207,25 @@ play "$scratch/killed" --seed 7 --record old.rec --force
 [ "$status" = 0 ] || fail "recording after the killed games: status $status"
 [ "$(ls -A "$scratch/killed")" = "$(printf 'new.rec\nold.rec')" ] || [ "$(ls -A "$scratch/killed")" = old.rec ] ||
   fail "left beside the recordings of killed games: $(ls -A "$scratch/killed")"
+
+# A file size limit reached later (1 kB, in a race of 40 turns): what the
+# note promises holds, the file replays up to its last whole record.
+mkdir "$scratch/limited"
+keys=(x 2 0)
+for _ in $(seq 40); do keys+=(6 ' '); done
+keys+=($'\033')
+key_delay=0.1 play "$scratch/limited" --seed 42 --record game.rec --ulimit-for-test=1
+keys=(x $'\033')
+note="dravenix: game.rec: the recording could not be written (File too large); it holds the game up to its last whole record, and --continue goes on from there"
+[ "$status" = 1 ] || fail "--record past a file size limit: status $status"
+[[ $terminal == *"$closing"*"$note" ]] || fail "--record past a file size limit: the terminal shows '$terminal'"
+[ "$(wc -c <"$scratch/limited/game.rec")" -le 1024 ] && [ "$(tail -c 1 "$scratch/limited/game.rec" | od -An -c | tr -d ' ')" = '\n' ] ||
+  fail "--record past a file size limit left $(wc -c <"$scratch/limited/game.rec") bytes, not whole lines"
+TERM=xterm timeout 20 script -qec "stty rows 25 cols 80; $(printf '%q ' "$binary" --replay "$scratch/limited/game.rec" --speed 0) 2>$scratch/err; echo \$? >$scratch/status" \
+  /dev/null </dev/null >/dev/null
+[ "$(cat "$scratch/status")" = 0 ] && [[ $(cat "$scratch/err") == *": the recording ends here, before the game did" ]] ||
+  fail "the recording cut by a file size limit does not replay to its end: status $(cat "$scratch/status"), '$(cat "$scratch/err")'"
+rm -f "$scratch/status"
 
 # A disk that is really full (a small tmpfs, filled up): --force leaves the
 # old recording as it was, a new name gets no file, and each says that
