@@ -32,6 +32,7 @@ printf '%s\nseed 1 0\nc 5\n' "$header" >"$scratch/foreign.rec"
 printf '%s\nseed 1 0\nk x 5\nk \\x1b 5\nend 0 00000000\n' "$header" >"$scratch/over.rec"
 printf 'precious\n' >"$scratch/kept.rec"
 mkfifo "$scratch/pipe"
+ln -s "$scratch/gone.rec" "$scratch/dangling.rec"
 
 # Each row: the arguments, then after | the start of the line standard error must hold.
 rows=(
@@ -52,6 +53,7 @@ rows=(
   "--record $scratch/pipe|dravenix: $scratch/pipe: not a regular file; a recording is written only into a regular file"
   "--record /dev/null --force|dravenix: /dev/null: not a regular file; a recording is written only into a regular file"
   "--record $scratch --force|dravenix: $scratch: not a regular file; a recording is written only into a regular file"
+  "--record $scratch/dangling.rec --force|dravenix: $scratch/dangling.rec: a symbolic link to '$scratch/gone.rec', which does not exist; a recording follows a link only to a file that is there"
   "--continue $scratch/missing.rec|dravenix: $scratch/missing.rec: cannot open it: No such file or directory"
   "--continue $scratch/over.rec|dravenix: $scratch/over.rec: that game is over; replay it with --replay"
   "--continue $scratch/foreign.rec|dravenix: $scratch/foreign.rec:3: the game read a key where line 3 holds a clock reading"
@@ -73,6 +75,7 @@ for row in "${rows[@]}"; do
 done
 [ "$(cat "$scratch/kept.rec")" = precious ] || fail "the kept file was changed"
 [ -p "$scratch/pipe" ] || fail "the pipe was replaced"
+[ -L "$scratch/dangling.rec" ] && [ ! -e "$scratch/gone.rec" ] || fail "the link to nothing was written through or replaced"
 [ "$(ls -A "$scratch" | grep -c '^\.')" = 0 ] || fail "a file was left beside a refused recording: $(ls -A "$scratch")"
 
 # A folder the game may not write in refuses the recording the same way (as
