@@ -10,8 +10,8 @@
 #include "console/front_end.h"
 #include "journal/journal.h"
 #include "journal/journal_writer.h"
-#include "journal/seeding_front_end.h"
 #include "journal/replay_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "state/game_observer.h"
 
 namespace dravenix::journal {

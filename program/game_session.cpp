@@ -4,9 +4,9 @@
 #include "catalogue/catalogue.h"
 #include "journal/continuing_front_end.h"
 #include "journal/game_version.h"
-#include "journal/seeding_front_end.h"
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
+#include "journal/seeding_front_end.h"
 
 namespace dravenix {
 

@@ -19,9 +19,9 @@
 #include "journal/checkpoints.h"
 #include "journal/continuing_front_end.h"
 #include "journal/journal.h"
-#include "journal/seeding_front_end.h"
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
 #include "tests/journal/memory_file.h"
 

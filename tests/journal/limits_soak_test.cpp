@@ -16,8 +16,8 @@
 #include "console/memory_front_end.h"
 #include "journal/continuing_front_end.h"
 #include "journal/journal.h"
-#include "journal/seeding_front_end.h"
 #include "journal/replay_check.h"
+#include "journal/seeding_front_end.h"
 #include "tests/journal/memory_file.h"
 
 namespace dravenix::journal {
