@@ -172,6 +172,9 @@ TEST_F(GameSessionFiles, ForceWritesOverAFileAndAnAbandonedRecordingLeavesNone) 
 }
 
 TEST_F(GameSessionFiles, AFileAnotherProgramChangesWhileTheGameRecordsIsReportedAndTheGameGoesOn) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "in the web build's in-memory file system no other program can touch the file";
+#endif
     struct Case {
         const char* what;
         std::function<void(const std::string&)> doIt;

@@ -136,7 +136,12 @@ TEST_F(RecordingFiles, ALinkToNothingSaysWhereItPoints) {
     for (const Case& c : {Case{"dangling.rec", "a symbolic link to '" + path("gone.rec") + "', which does not exist"},
                           Case{"nowhere.rec", "a symbolic link to '" + path("no-such-dir/game.rec") +
                                                   "', in a folder that does not exist"},
+#ifdef __EMSCRIPTEN__
+                          // (The web build's file system reads a link back as a whole path.)
+                          Case{"relative.rec", "a symbolic link to '" + path("gone.rec") + "', which does not exist"}}) {
+#else
                           Case{"relative.rec", "a symbolic link to 'gone.rec', which does not exist"}}) {
+#endif
         for (bool force : {false, true}) {
             SCOPED_TRACE(std::string(c.link) + (force ? " with --force" : ""));
             Problem problem;
@@ -193,6 +198,9 @@ TEST_F(RecordingFiles, WhatKilledGamesLeftBesideANameGoesWithTheNextGameThatReco
 }
 
 TEST_F(RecordingFiles, AFileAnotherProgramDeletesReplacesOrCutsIsNoticed) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "in the web build's in-memory file system no other program can touch the file";
+#endif
     struct Case {
         const char* what;
         std::function<void(const std::string&)> doIt;
@@ -274,9 +282,13 @@ TEST_F(RecordingFiles, AFileThatCannotBeLookedAtOrCreatedSaysWhyAndIsLeftAlone) 
             EXPECT_EQ(RecordingFile::create(c.file, force, problem), nullptr);
             EXPECT_EQ(problem.message, c.create);
         }
+#ifndef __EMSCRIPTEN__
+        // (The web build goes on with no recording, and its file system
+        // opens each of these as a missing file.)
         Problem problem;
         EXPECT_EQ(RecordingFile::continuing(c.file, problem), nullptr);
         EXPECT_EQ(problem.message, c.continued);
+#endif
     }
     EXPECT_TRUE(std::filesystem::is_symlink(path("loop-a")));
     EXPECT_TRUE(std::filesystem::is_symlink(path("loop-b")));
