@@ -31,8 +31,9 @@ public:
     void seedRandom() override;
     double randomUnit() override { return live_ ? recording_.randomUnit() : replay_.randomUnit(); }
     double decorationUnit() override { return live_ ? recording_.decorationUnit() : replay_.decorationUnit(); }
-    // Unseen, every blink may change; live, the live front end's calm rules.
-    bool blinkMayChange() override { return !live_ || recording_.blinkMayChange(); }
+    // Unseen, no blink changes (as in a check); live, the live front end's
+    // calm rules.
+    bool blinkMayChange() override { return live_ && recording_.blinkMayChange(); }
 
     void commandPrompt(const GameContext& game) override;
     void raceEnded(const GameContext& game, RaceEndKind ending) override;

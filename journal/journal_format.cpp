@@ -352,7 +352,7 @@ std::optional<Record> parseRecord(std::string_view line, std::string& problem) {
 std::uint64_t replaySteps(const Record& record) {
     switch (record.kind) {
         case RecordKind::Key: return kKeySteps;
-        case RecordKind::EmptyPolls:
+        case RecordKind::EmptyPolls: return record.count * kPollSteps;
         case RecordKind::Clock: return record.count;
         case RecordKind::Seed: return 1;
         case RecordKind::Prompt:

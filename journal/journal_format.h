@@ -45,14 +45,15 @@ inline constexpr std::size_t kMaxLineBytes = 200;
 inline constexpr std::size_t kMaxKeyBytes = 32;
 inline constexpr std::size_t kMaxVersionBytes = 32;
 inline constexpr std::uint64_t kMaxRepeat = 10'000'000;
-// What replaying a recording may cost, in steps of about the time an empty
-// poll takes to replay: an empty poll and a clock reading are one step each
-// (so a night left at a prompt costs next to nothing), a key kKeySteps (it
-// may redraw a whole screen), a checkpoint kCheckpointSteps (a race's turn,
-// or the screens between two races, runs up to each). A million keys at car
-// selection, a campaign of three hundred races and two days at a prompt
-// all fit in one; a step takes about 6 ns in the Release build, so the
-// costliest file allowed is checked in about six seconds.
+// What replaying a recording may cost, in steps of about 7 ns each in the
+// Release build: a clock reading is one step, an empty poll kPollSteps (a
+// blinking prompt's may draw a colour), a key kKeySteps (it may redraw a
+// whole screen), a checkpoint kCheckpointSteps (a race's turn, or the
+// screens between two races, runs up to each). A night left at a prompt
+// costs next to nothing; a million keys at car selection, a campaign of
+// three hundred races and two days at a prompt all fit in one recording;
+// the costliest file allowed is checked in about eight seconds.
+inline constexpr std::uint64_t kPollSteps = 2;
 inline constexpr std::uint64_t kKeySteps = 300;
 inline constexpr std::uint64_t kCheckpointSteps = 6'000;
 inline constexpr std::uint64_t kMaxReplaySteps = 1'000'000'000;

@@ -120,8 +120,7 @@ int measureLimits() {
         left -= run;
     }
     const std::uint64_t worstKeys = kMaxReplaySteps / kKeySteps - 4;
-    // A race of the largest campaign above, its prompts at their cost.
-    const std::uint64_t worstPolls = kMaxReplaySteps / kMaxRepeat - 1;
+    const std::string mostPolls = repeated("e 10000000 0\n", kMaxReplaySteps / (kPollSteps * kMaxRepeat) - 1);
     struct Case {
         const char* what;
         std::string text;
@@ -133,7 +132,9 @@ int measureLimits() {
         {"two days at the title's blinking prompt",
          "dravenix-journal 2 dravenix " + std::string(gameVersion()) + "\nseed 7 0\n" + idle},
         {"the most keys allowed, each choosing car 2", atCarSelection(repeated("k 2 0\n", worstKeys))},
-        {"the most polls allowed", atCarSelection(repeated("e 10000000 0\n", worstPolls))},
+        {"the most polls allowed, at car selection", atCarSelection(mostPolls)},
+        {"the most polls allowed, at the title's blinking prompt",
+         "dravenix-journal 2 dravenix " + std::string(gameVersion()) + "\nseed 7 0\n" + mostPolls},
     };
     for (const Case& c : cases) {
         Problem problem;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -209,13 +210,19 @@ const std::string kHeader = "dravenix-journal 2 dravenix 2.5.1\n";
 
 std::string journalWith(const std::string& records) { return kHeader + "seed 77 0\n" + records; }
 
-// Empty polls that cost `steps` to replay, in as few lines as hold them.
-std::string polls(std::uint64_t steps) {
-    std::string lines;
-    for (; steps > kMaxRepeat; steps -= kMaxRepeat) lines += "e " + std::to_string(kMaxRepeat) + " 0\n";
-    return lines + "e " + std::to_string(steps) + " 0\n";
+// Records that cost `steps` to replay: empty polls in as few lines as hold
+// them, and a clock reading for an odd step.
+std::string costing(std::uint64_t steps) {
+    std::string lines = steps % kPollSteps != 0 ? "c 0\n" : "";
+    for (std::uint64_t polls = steps / kPollSteps; polls > 0;) {
+        const std::uint64_t run = std::min(polls, kMaxRepeat);
+        lines += "e " + std::to_string(run) + " 0\n";
+        polls -= run;
+    }
+    return lines;
 }
-constexpr int kPollLines = static_cast<int>((kMaxReplaySteps + kMaxRepeat - 1) / kMaxRepeat);
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(JournalCheck, AcceptsWholeCutOffAndResavedRecordings) {
     struct Case {
@@ -270,9 +277,10 @@ TEST(JournalCheck, AcceptsEveryLimitExactlyAtItsBound) {
         std::string text;
     };
     const std::vector<Case> cases{
-        {"the costliest replay allowed, in empty polls", journalWith(polls(kMaxReplaySteps - 1))},
+        // The seed costs a step.
+        {"the costliest replay allowed, in empty polls", journalWith(costing(kMaxReplaySteps - 1))},
         {"the costliest replay allowed, with a key and a checkpoint",
-         journalWith("k A 0\np 00000001\n" + polls(kMaxReplaySteps - 1 - kKeySteps - kCheckpointSteps))},
+         journalWith("k A 0\np 00000001\n" + costing(kMaxReplaySteps - 1 - kKeySteps - kCheckpointSteps))},
         {"a time that reaches the limit by steps", journalWith("k A 999999999\nc 1\n")},
         {"the longest time at once", journalWith("c 1000000000\n")},
         {"a key of 32 bytes", journalWith("k " + std::string(kMaxKeyBytes, 'A') + " 5\n")},
@@ -383,12 +391,16 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"time past the limit", journalWith("k A 999999999\nc 2\n"), 4, "the time goes past 1000000000 ms"},
         {"a record after the end", journalWith("end 0 00000000\nk A 5\n"), 4, "a record after the end"},
         {"two ends", journalWith("end 0 00000000\nend 0 00000000\n"), 4, "a record after the end"},
-        {"one empty poll too costly", journalWith(polls(kMaxReplaySteps)), 2 + kPollLines,
+        {"an empty poll too costly", journalWith(costing(kMaxReplaySteps - 2) + "e 1 0\n"),
+         lineCount(journalWith(costing(kMaxReplaySteps - 2) + "e 1 0\n")), "longer than any recording the game writes"},
+        {"a clock reading too costly", journalWith(costing(kMaxReplaySteps - 1) + "c 0\n"),
+         lineCount(journalWith(costing(kMaxReplaySteps - 1) + "c 0\n")), "longer than any recording the game writes"},
+        {"a key too costly", journalWith(costing(kMaxReplaySteps - kKeySteps) + "k A 0\n"),
+         lineCount(journalWith(costing(kMaxReplaySteps - kKeySteps) + "k A 0\n")),
          "longer than any recording the game writes"},
-        {"a key too costly", journalWith(polls(kMaxReplaySteps - kKeySteps) + "k A 0\n"), 3 + kPollLines,
+        {"a checkpoint too costly", journalWith(costing(kMaxReplaySteps - kCheckpointSteps) + "p 00000000\n"),
+         lineCount(journalWith(costing(kMaxReplaySteps - kCheckpointSteps) + "p 00000000\n")),
          "longer than any recording the game writes"},
-        {"a checkpoint too costly", journalWith(polls(kMaxReplaySteps - kCheckpointSteps) + "p 00000000\n"),
-         3 + kPollLines, "longer than any recording the game writes"},
         {"a clock repeated one past the limit", journalWith("c 1 10000001\n"), 3, "not a count"},
     };
     for (const Case& c : cases) {

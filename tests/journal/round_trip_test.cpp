@@ -247,7 +247,9 @@ std::vector<std::string> checkSeed(unsigned seed) {
     // replays the screens up to there, then runs out. Every fourth seed is
     // enough for that.
     const std::string& text = recorded.journal;
-    std::size_t cut = text.size() * (seed % 7 + 1) / 8;
+    // Never before the seed: a header alone is no recording.
+    const std::size_t seedEnd = text.find('\n', text.find('\n') + 1);
+    std::size_t cut = std::max(text.size() * (seed % 7 + 1) / 8, seedEnd);
     cut = text.find('\n', cut);
     if (seed % 4 == 0 && cut != std::string::npos && cut + 1 < text.size()) {
         const auto cutOff = Journal::check(text.substr(0, cut + 1), kVersion, problem);
