@@ -196,7 +196,8 @@ for delay in 0 0.001 0.002 0.003 0.005 0.008 0.012 0.02 0.05; do
       /dev/null >/dev/null &
     for _ in $(seq 200); do [ -s "$scratch/pid" ] && break; sleep 0.005; done
     sleep "$delay"
-    kill -KILL "$(cat "$scratch/pid")" 2>/dev/null
+    # (Should the game not have started, its terminal goes instead.)
+    kill -KILL "$(cat "$scratch/pid" 2>/dev/null)" 2>/dev/null || kill -HUP "$!" 2>/dev/null
     wait
     file=$scratch/killed/$name
     if [ "$name" = old.rec ] && cmp -s "$file" "$scratch/before"; then continue; fi
@@ -239,7 +240,7 @@ if [ "$(id -u)" != 0 ]; then
 elif ! mount -t tmpfs -o size=64k,mode=0755 tmpfs "$scratch/tiny" 2>"$scratch/err"; then
   echo "SKIP: the full disk: no tmpfs could be mounted ($(cat "$scratch/err"))"
 else
-  trap 'umount "$scratch/tiny"; rm -rf "$scratch"' EXIT
+  trap 'umount -l "$scratch/tiny"; rm -rf "$scratch"' EXIT
   cp "$recorded" "$scratch/tiny/old.rec"
   cat /dev/zero >"$scratch/tiny/filler" 2>/dev/null
   play "$scratch/tiny" --seed 42 --record old.rec --force
@@ -252,6 +253,9 @@ else
   [ "$status" = 1 ] || fail "a new recording on a full disk: status $status"
   [[ $terminal == *"$closing"*"$note" ]] || fail "a new recording on a full disk: the terminal shows '$terminal'"
   [ "$(ls -A "$scratch/tiny")" = "$(printf 'filler\nold.rec')" ] || fail "the full disk holds $(ls -A "$scratch/tiny")"
+  # Unmounted at once, so that a test stopped later leaves no mount behind.
+  umount "$scratch/tiny"
+  trap 'rm -rf "$scratch"' EXIT
 fi
 
 [ "$failures" = 0 ] && echo "all replay and recording file checks passed"
