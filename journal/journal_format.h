@@ -46,8 +46,8 @@ inline constexpr std::size_t kMaxKeyBytes = 32;
 inline constexpr std::size_t kMaxVersionBytes = 32;
 inline constexpr std::uint64_t kMaxRepeat = 10'000'000;
 // What replaying a recording may cost, in steps of about 7 ns each in the
-// Release build: a clock reading is one step, an empty poll kPollSteps (a
-// blinking prompt's may draw a colour), a key kKeySteps (it may redraw a
+// Release build: a clock reading is one step, an empty poll kPollSteps (at a
+// blinking prompt each draws a colour), a key kKeySteps (it may redraw a
 // whole screen), a checkpoint kCheckpointSteps (a race's turn, or the
 // screens between two races, runs up to each). A night left at a prompt
 // costs next to nothing; a million keys at car selection, a campaign of
