@@ -10,8 +10,8 @@
 #include "console/front_end.h"
 #include "journal/journal.h"
 #include "journal/journal_writer.h"
-#include "journal/recording_front_end.h"
 #include "journal/replay_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "state/game_observer.h"
 
 namespace dravenix::journal {
@@ -31,8 +31,9 @@ public:
     void seedRandom() override;
     double randomUnit() override { return live_ ? recording_.randomUnit() : replay_.randomUnit(); }
     double decorationUnit() override { return live_ ? recording_.decorationUnit() : replay_.decorationUnit(); }
-    // Unseen, every blink may change; live, the live front end's calm rules.
-    bool blinkMayChange() override { return !live_ || recording_.blinkMayChange(); }
+    // Unseen, no blink changes (as in a check); live, the live front end's
+    // calm rules.
+    bool blinkMayChange() override { return live_ && recording_.blinkMayChange(); }
 
     void commandPrompt(const GameContext& game) override;
     void raceEnded(const GameContext& game, RaceEndKind ending) override;
@@ -47,7 +48,7 @@ private:
 
     FrontEnd& liveFrontEnd_;
     ReplayFrontEnd replay_;
-    RecordingFrontEnd recording_;
+    SeedingFrontEnd recording_;
     const ScreenBuffer* screen_ = nullptr;
     bool live_ = false;
 };

@@ -45,8 +45,10 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
 
     Journal journal;
     journal.resaved_ = undoResaving(text);
-    std::uint64_t inputs = 0;
-    std::uint64_t keys = 0;
+    // Blank lines at the end (an editor may add one) are nothing.
+    if (const std::size_t last = text.find_last_not_of('\n'); last != std::string::npos && last + 2 < text.size())
+        text.resize(last + 2);
+    std::uint64_t steps = 0;
     std::uint64_t now = 0;
     bool ended = false;
     int records = 0;
@@ -57,14 +59,15 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
         const std::string_view window = std::string_view(text).substr(start, kMaxLineBytes + 1);
         const std::size_t length = window.find('\n');
         if (length == std::string_view::npos) {
+            // Longer than any line the game writes, cut off or not.
+            if (window.size() > kMaxLineBytes)
+                return fail(problem, line + 1, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
             // A last line without its line break was being written when the
             // game stopped: the recording ends before it.
-            if (start + window.size() == text.size() && line > 0) {
+            if (line > 0) {
                 journal.cutInsideLine_ = true;
                 break;
             }
-            if (window.size() > kMaxLineBytes)
-                return fail(problem, line + 1, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
             return fail(problem, line + 1, "cut off: the file ends inside this line");
         }
         ++line;
@@ -89,9 +92,6 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
                 now += record->milliseconds;
                 if (now > kMaxMilliseconds)
                     return fail(problem, line, "the time goes past " + std::to_string(kMaxMilliseconds) + " ms");
-                inputs += record->count;
-                if (record->kind == RecordKind::Key && ++keys > kMaxKeys)
-                    return fail(problem, line, "more than " + std::to_string(kMaxKeys) + " keys; not a recording");
                 break;
             case RecordKind::End:
                 ended = true;
@@ -100,12 +100,13 @@ std::optional<Journal> Journal::check(std::string text, std::string_view gameVer
             case RecordKind::RaceEnd:
                 break;
         }
-        if (inputs > kMaxInputs)
-            return fail(problem, line, "more than " + std::to_string(kMaxInputs) + " inputs; not a recording");
+        steps += journal::replaySteps(*record);
+        if (steps > kMaxReplaySteps) return fail(problem, line, "longer than any recording the game writes");
     }
     if (records == 0 && !journal.cutInsideLine_) return fail(problem, line + 1, "the recording ends before its first record");
     journal.wholeBytes_ = start;
     journal.lastMilliseconds_ = now;
+    journal.replaySteps_ = steps;
     text.resize(start);
     journal.text_ = std::move(text);
     journal.complete_ = ended;

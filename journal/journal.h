@@ -22,9 +22,9 @@ public:
     // Checks every line: the first names this format and `gameVersion`, each
     // other is a record within the limits, the times stay within their range,
     // and nothing follows the end record. A file re-saved by an editor (a
-    // byte-order mark, Windows line ends) reads as the same recording. A last
-    // line without its line break is taken as cut off there: the journal
-    // ends with the line before. Returns nothing and fills `problem` at the
+    // byte-order mark, Windows line ends, blank lines at the end) reads as
+    // the same recording. A last line without its line break is taken as cut
+    // off there: the journal ends with the line before. Returns nothing and fills `problem` at the
     // first fault.
     static std::optional<Journal> check(std::string text, std::string_view gameVersion, Problem& problem);
 
@@ -47,6 +47,8 @@ public:
     std::size_t wholeBytes() const { return wholeBytes_; }
     // The time of its last record, in milliseconds.
     std::uint64_t lastMilliseconds() const { return lastMilliseconds_; }
+    // What replaying it costs, in steps (see kMaxReplaySteps).
+    std::uint64_t replaySteps() const { return replaySteps_; }
 
 private:
     Journal() = default;
@@ -54,6 +56,7 @@ private:
     std::size_t firstRecord_ = 0;
     std::size_t wholeBytes_ = 0;
     std::uint64_t lastMilliseconds_ = 0;
+    std::uint64_t replaySteps_ = 0;
     bool complete_ = false;
     bool cutInsideLine_ = false;
     bool resaved_ = false;

@@ -1,6 +1,8 @@
 #include "journal/journal_format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 
@@ -209,89 +211,155 @@ std::string formatRecord(const Record& record) {
     return {};
 }
 
-std::optional<Record> parseRecord(std::string_view line, std::string& problem) {
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+// Why the line cannot be a record whatever its words; empty when it can.
+std::string lineFault(std::string_view line) {
     for (char ch : line) {
         const auto byte = static_cast<unsigned char>(ch);
         if (byte != ' ' && !isTextByte(byte)) {
             const char hex[] = {kHexDigits[byte >> 4], kHexDigits[byte & 15], '\0'};
-            return fail(problem, std::string("a byte that is not text (0x") + hex + ")");
+            return std::string("a byte that is not text (0x") + hex + ")";
         }
     }
-    if (line.empty()) return fail(problem, "an empty line");
-    const std::vector<std::string_view> words = fields(line);
+    if (line.empty()) return "an empty line";
+    return {};
+}
+
+// The inputs: each ends with its time, read by parseRecord.
+std::optional<Record> parseSeed(const Words& words, std::string& problem) {
+    if (words.size() != 3) return fail(problem, "a seed line is 'seed SEED TIME'");
+    const auto seed = unsignedField(words[1], 0, UINT32_MAX);
+    if (!seed) return fail(problem, quoted(words[1]) + " is not a seed (0 to 4294967295)");
+    Record record;
+    record.kind = RecordKind::Seed;
+    record.seed = static_cast<std::uint32_t>(*seed);
+    return record;
+}
+
+std::optional<Record> parseKey(const Words& words, std::string& problem) {
+    if (words.size() != 3) return fail(problem, "a key line is 'k KEY TIME'");
+    auto key = keyField(words[1]);
+    if (!key) {
+        return fail(problem, quoted(words[1]) + " is not a key (1 to " + std::to_string(kMaxKeyBytes) +
+                                 " bytes, \\xHH for a byte outside ! to ~ and for \\)");
+    }
+    Record record;
+    record.kind = RecordKind::Key;
+    record.key = std::move(*key);
+    return record;
+}
+
+std::optional<Record> parseEmptyPolls(const Words& words, std::string& problem) {
+    if (words.size() != 3) return fail(problem, "an empty-poll line is 'e COUNT TIME'");
+    const auto count = unsignedField(words[1], 1, kMaxRepeat);
+    if (!count) return fail(problem, quoted(words[1]) + " is not " + kRepeatRange);
+    Record record;
+    record.kind = RecordKind::EmptyPolls;
+    record.count = *count;
+    return record;
+}
+
+std::optional<Record> parseClock(const Words& words, std::string& problem) {
+    if (words.size() != 2 && words.size() != 3) return fail(problem, "a clock line is 'c TIME [COUNT]'");
+    Record record;
+    record.kind = RecordKind::Clock;
+    if (words.size() == 3) {
+        const auto count = unsignedField(words[2], 1, kMaxRepeat);
+        if (!count) return fail(problem, quoted(words[2]) + " is not " + kRepeatRange);
+        record.count = *count;
+    }
+    return record;
+}
+
+// The checkpoints, which have no time.
+bool digestAt(const Words& words, std::size_t index, std::uint32_t& into) {
+    const auto value = digestField(words[index]);
+    if (value) into = *value;
+    return value.has_value();
+}
+
+bool numberAt(const Words& words, std::size_t index, std::int64_t& into) {
+    const auto value = signedField(words[index], -kMaxNumber, kMaxNumber);
+    if (value) into = *value;
+    return value.has_value();
+}
+
+std::optional<Record> parsePrompt(const Words& words, std::string& problem) {
+    if (words.size() != 2) return fail(problem, "a command prompt line is 'p DIGEST'");
+    Record record;
+    if (!digestAt(words, 1, record.screen))
+        return fail(problem, "a command prompt line holds a digest of 8 lower-case hex digits");
+    record.kind = RecordKind::Prompt;
+    return record;
+}
+
+std::optional<Record> parseRaceEnd(const Words& words, std::string& problem) {
+    if (words.size() != 6) return fail(problem, "a race end line is 'r TRACK ENDING SCORE CARS SCREEN'");
+    const auto ending = endingField(words[2]);
+    if (!ending) return fail(problem, quoted(words[2]) + " is not a race's ending (complete, wasted, survived, quit)");
+    Record record;
+    if (!numberAt(words, 1, record.track) || !numberAt(words, 3, record.score) || !numberAt(words, 4, record.carsUnlocked))
+        return fail(problem, "a race end line's track, score and cars are each " + kNumberRange);
+    if (!digestAt(words, 5, record.screen))
+        return fail(problem, quoted(words[5]) + " is not a digest (8 lower-case hex digits)");
+    record.kind = RecordKind::RaceEnd;
+    record.ending = *ending;
+    return record;
+}
+
+std::optional<Record> parseEnd(const Words& words, std::string& problem) {
+    if (words.size() != 3) return fail(problem, "an end line is 'end SCORE SCREEN'");
+    Record record;
+    if (!numberAt(words, 1, record.score)) return fail(problem, quoted(words[1]) + " is not " + kNumberRange);
+    if (!digestAt(words, 2, record.screen))
+        return fail(problem, quoted(words[2]) + " is not a digest (8 lower-case hex digits)");
+    record.kind = RecordKind::End;
+    return record;
+}
+
+struct RecordParser {
+    std::string_view tag;
+    std::optional<Record> (*parse)(const Words&, std::string&);
+};
+constexpr RecordParser kRecordParsers[] = {
+    {"seed", parseSeed},  {"k", parseKey},      {"e", parseEmptyPolls}, {"c", parseClock},
+    {"p", parsePrompt},   {"r", parseRaceEnd},  {"end", parseEnd},
+};
+
+}  // namespace
+
+std::optional<Record> parseRecord(std::string_view line, std::string& problem) {
+    if (std::string why = lineFault(line); !why.empty()) return fail(problem, std::move(why));
+    const Words words = fields(line);
     for (std::string_view word : words)
         if (word.empty()) return fail(problem, "fields must be separated by exactly one space");
-
-    Record record;
-    const std::string_view tag = words[0];
-    const auto digest = [&](std::size_t index, std::uint32_t& into) {
-        const auto value = digestField(words[index]);
-        if (value) into = *value;
-        return value.has_value();
-    };
-    const auto number = [&](std::size_t index, std::int64_t& into) {
-        const auto value = signedField(words[index], -kMaxNumber, kMaxNumber);
-        if (value) into = *value;
-        return value.has_value();
-    };
-    if (tag == "seed") {
-        if (words.size() != 3) return fail(problem, "a seed line is 'seed SEED TIME'");
-        const auto seed = unsignedField(words[1], 0, UINT32_MAX);
-        if (!seed) return fail(problem, quoted(words[1]) + " is not a seed (0 to 4294967295)");
-        record.kind = RecordKind::Seed;
-        record.seed = static_cast<std::uint32_t>(*seed);
-    } else if (tag == "k") {
-        if (words.size() != 3) return fail(problem, "a key line is 'k KEY TIME'");
-        auto key = keyField(words[1]);
-        if (!key) {
-            return fail(problem, quoted(words[1]) + " is not a key (1 to " + std::to_string(kMaxKeyBytes) +
-                                     " bytes, \\xHH for a byte outside ! to ~ and for \\)");
-        }
-        record.kind = RecordKind::Key;
-        record.key = std::move(*key);
-    } else if (tag == "e") {
-        if (words.size() != 3) return fail(problem, "an empty-poll line is 'e COUNT TIME'");
-        const auto count = unsignedField(words[1], 1, kMaxRepeat);
-        if (!count) return fail(problem, quoted(words[1]) + " is not " + kRepeatRange);
-        record.kind = RecordKind::EmptyPolls;
-        record.count = *count;
-    } else if (tag == "c") {
-        if (words.size() != 2 && words.size() != 3) return fail(problem, "a clock line is 'c TIME [COUNT]'");
-        record.kind = RecordKind::Clock;
-        if (words.size() == 3) {
-            const auto count = unsignedField(words[2], 1, kMaxRepeat);
-            if (!count) return fail(problem, quoted(words[2]) + " is not " + kRepeatRange);
-            record.count = *count;
-        }
-    } else if (tag == "p") {
-        if (words.size() != 2) return fail(problem, "a command prompt line is 'p DIGEST'");
-        if (!digest(1, record.screen))
-            return fail(problem, "a command prompt line holds a digest of 8 lower-case hex digits");
-        record.kind = RecordKind::Prompt;
-        return record;
-    } else if (tag == "r") {
-        if (words.size() != 6) return fail(problem, "a race end line is 'r TRACK ENDING SCORE CARS SCREEN'");
-        const auto ending = endingField(words[2]);
-        if (!ending) return fail(problem, quoted(words[2]) + " is not a race's ending (complete, wasted, survived, quit)");
-        if (!number(1, record.track) || !number(3, record.score) || !number(4, record.carsUnlocked))
-            return fail(problem, "a race end line's track, score and cars are each " + kNumberRange);
-        if (!digest(5, record.screen)) return fail(problem, quoted(words[5]) + " is not a digest (8 lower-case hex digits)");
-        record.kind = RecordKind::RaceEnd;
-        record.ending = *ending;
-        return record;
-    } else if (tag == "end") {
-        if (words.size() != 3) return fail(problem, "an end line is 'end SCORE SCREEN'");
-        if (!number(1, record.score)) return fail(problem, quoted(words[1]) + " is not " + kNumberRange);
-        if (!digest(2, record.screen)) return fail(problem, quoted(words[2]) + " is not a digest (8 lower-case hex digits)");
-        record.kind = RecordKind::End;
-        return record;
-    } else {
-        return fail(problem, "unknown record " + quoted(tag));
-    }
-    const auto milliseconds = unsignedField(words[record.kind == RecordKind::Clock ? 1 : 2], 0, kMaxMilliseconds);
-    if (!milliseconds) return fail(problem, quoted(words[record.kind == RecordKind::Clock ? 1 : 2]) + " is not " + kTimeRange);
-    record.milliseconds = *milliseconds;
+    const auto parser = std::find_if(std::begin(kRecordParsers), std::end(kRecordParsers),
+                                     [&](const RecordParser& p) { return p.tag == words[0]; });
+    if (parser == std::end(kRecordParsers)) return fail(problem, "unknown record " + quoted(words[0]));
+    std::optional<Record> record = parser->parse(words, problem);
+    if (!record || isCheckpoint(record->kind)) return record;
+    // An input's time: the clock's reading comes first, every other's last.
+    const std::string_view time = words[record->kind == RecordKind::Clock ? 1 : 2];
+    const auto milliseconds = unsignedField(time, 0, kMaxMilliseconds);
+    if (!milliseconds) return fail(problem, quoted(time) + " is not " + kTimeRange);
+    record->milliseconds = *milliseconds;
     return record;
+}
+
+std::uint64_t replaySteps(const Record& record) {
+    switch (record.kind) {
+        case RecordKind::Key: return kKeySteps;
+        case RecordKind::EmptyPolls: return record.count * kPollSteps;
+        case RecordKind::Clock: return record.count;
+        case RecordKind::Seed: return 1;
+        case RecordKind::Prompt:
+        case RecordKind::RaceEnd:
+        case RecordKind::End: return kCheckpointSteps;
+    }
+    return 1;
 }
 
 std::uint64_t millisecondsFor(double seconds) {
@@ -299,7 +367,7 @@ std::uint64_t millisecondsFor(double seconds) {
     // To the nearest: a clock summed from steps of whole milliseconds
     // (0.7 + 0.1 is 0.7999999999999999) stays on them.
     const double milliseconds = std::floor(seconds * 1000.0 + 0.5);
-    if (milliseconds >= static_cast<double>(kMaxMilliseconds)) return kMaxMilliseconds;
+    if (milliseconds >= static_cast<double>(kLatestClock)) return kLatestClock;
     return static_cast<std::uint64_t>(milliseconds);
 }
 

@@ -13,7 +13,7 @@
 //   r 3 wasted 41250 4 9a8b7c6d         a race ended: track, ending, score, cars unlocked, screen
 //   end 41250 0badf00d                  the game ended here: score, screen
 //
-// Times are whole milliseconds on the recording front end's clock, each
+// Times are whole milliseconds on the seeding front end's clock, each
 // written as the milliseconds since the time the record before gave (the
 // first since 0): the number closing a seed, k or e record is when it
 // happened (for an e record, its last poll), and a clock record's number is
@@ -37,19 +37,26 @@ namespace dravenix::journal {
 inline constexpr std::string_view kFormatName = "dravenix-journal";
 inline constexpr int kFormatVersion = 2;
 
-// Limits that keep a hostile file from costing time or memory; each is far
-// beyond what a game played for days writes.
-inline constexpr std::size_t kMaxFileBytes = 4u << 20;
+// Limits that keep a hostile file from costing time or memory; the game's
+// recorder stops recording (the game going on) rather than pass one, so
+// every recording it writes replays.
+inline constexpr std::size_t kMaxFileBytes = 32u << 20;
 inline constexpr std::size_t kMaxLineBytes = 200;
 inline constexpr std::size_t kMaxKeyBytes = 32;
 inline constexpr std::size_t kMaxVersionBytes = 32;
 inline constexpr std::uint64_t kMaxRepeat = 10'000'000;
-// All the inputs a replay may feed the game, empty polls and repeats counted.
-inline constexpr std::uint64_t kMaxInputs = 2'000'000;
-// The keys among them: each may redraw a whole screen, so this bounds the
-// time a replay is checked in (about half a second at worst), while a game
-// of three hundred races holds fewer.
-inline constexpr std::uint64_t kMaxKeys = 150'000;
+// What replaying a recording may cost, in steps of about 7 ns each in the
+// Release build: a clock reading is one step, an empty poll kPollSteps (at a
+// blinking prompt each draws a colour), a key kKeySteps (it may redraw a
+// whole screen), a checkpoint kCheckpointSteps (a race's turn, or the
+// screens between two races, runs up to each). A night left at a prompt
+// costs next to nothing; a million keys at car selection, a campaign of
+// three hundred races and two days at a prompt all fit in one recording;
+// the costliest file allowed is checked in about eight seconds.
+inline constexpr std::uint64_t kPollSteps = 2;
+inline constexpr std::uint64_t kKeySteps = 300;
+inline constexpr std::uint64_t kCheckpointSteps = 6'000;
+inline constexpr std::uint64_t kMaxReplaySteps = 1'000'000'000;
 // The latest time a journal holds, in milliseconds (about 11.6 days).
 inline constexpr std::uint64_t kMaxMilliseconds = 1'000'000'000;
 inline constexpr double kMaxSeconds = static_cast<double>(kMaxMilliseconds) / 1000.0;
@@ -97,9 +104,13 @@ std::string formatRecord(const Record& record);
 // Reads one line (without its line break). Returns the record, or nothing and
 // says why in `problem`.
 std::optional<Record> parseRecord(std::string_view line, std::string& problem);
+// What replaying the record costs, in steps (see kMaxReplaySteps).
+std::uint64_t replaySteps(const Record& record);
 
-// Whole milliseconds for a clock reading: rounded to the nearest, within
-// 0..kMaxMilliseconds (a NaN or a negative reading is 0).
+// Whole milliseconds for a clock reading: rounded to the nearest (a NaN or a
+// negative reading is 0), at most kLatestClock. Past kMaxMilliseconds the
+// game goes on, unrecorded.
+inline constexpr std::uint64_t kLatestClock = std::uint64_t{1} << 50;
 std::uint64_t millisecondsFor(double seconds);
 // The reading the game is handed for a time in whole milliseconds.
 inline double secondsFor(std::uint64_t milliseconds) { return static_cast<double>(milliseconds) / 1000.0; }

@@ -48,7 +48,10 @@ public:
     void seedRandom() override;
     double randomUnit() override { return random_.rules(); }
     double decorationUnit() override { return random_.decoration(); }
-    bool blinkMayChange() override { return display_ == nullptr || display_->blinkMayChange(); }
+    // Unseen, a blink never changes: nobody sees it and no checkpoint holds a
+    // blinking prompt's colour, and a prompt redrawn at every poll would make
+    // a night at it cost ten times what it costs undrawn.
+    bool blinkMayChange() override { return display_ != nullptr && display_->blinkMayChange(); }
     double clockSeconds() override;
     // Only shows the screen (an idle of no time on the display): the recorded
     // clock readings pace the waits.

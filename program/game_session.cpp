@@ -4,9 +4,9 @@
 #include "catalogue/catalogue.h"
 #include "journal/continuing_front_end.h"
 #include "journal/game_version.h"
-#include "journal/recording_front_end.h"
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
+#include "journal/seeding_front_end.h"
 
 namespace dravenix {
 
@@ -109,27 +109,45 @@ std::string GameSession::title(bool paused) const {
 
 bool GameSession::startWriting(std::string& note) {
     journal::Problem why;
-    const int fd = file_->commit(why);
+    const int fd = file_->begin(why);
     if (fd < 0) {
         note = journal::describeProblem(recordFile_.empty() ? continueFile_ : recordFile_, why);
         return false;
     }
     if (continueFile_.empty()) {
-        writer_ = std::make_unique<journal::JournalWriter>(fd, journal::gameVersion());
+        writer_ = std::make_unique<journal::JournalWriter>(fd, journal::gameVersion(), file_.get());
     } else {
         writer_ = std::make_unique<journal::JournalWriter>(
-            fd, journal::JournalWriter::Continuing{journal_->wholeBytes(), journal_->lastMilliseconds()});
+            fd,
+            journal::JournalWriter::Continuing{journal_->wholeBytes(), journal_->lastMilliseconds(),
+                                               journal_->replaySteps()},
+            file_.get());
     }
     if (begunHook_) begunHook_();
     return true;
 }
 
-int GameSession::recordingStatus(std::string& note) const {
-    if (!writer_ || writer_->failure().empty()) return 0;
+int GameSession::recordingStatus(std::string& note) {
+    if (!writer_) return 0;
+    writer_->finish();
+    if (writer_->failure().empty()) return 0;
     const std::string& file = recordFile_.empty() ? continueFile_ : recordFile_;
-    note = journal::describeProblem(
-        file, {0, "the recording could not be written (" + writer_->failure() + "); it holds the game up to its "
-                  "last whole record, and --continue goes on from there"});
+    // Each promises only what the file holds.
+    std::string what;
+    if (writer_->lostToAnotherProgram()) {
+        what = "the recording stopped: " + writer_->failure() + " while the game went on; the rest of the game "
+               "was not recorded";
+    } else if (writer_->reachedLimit()) {
+        what = "the recording stopped at the longest a recording may be; it holds the game up to there, where "
+               "a replay of it ends";
+    } else if (!writer_->placed()) {
+        what = "the recording could not be written (" + writer_->failure() + "); nothing was recorded, and " +
+               (file_->replaces() ? "the file there is as it was" : "no file was made");
+    } else {
+        what = "the recording could not be written (" + writer_->failure() + "); it holds the game up to its "
+               "last whole record, and --continue goes on from there";
+    }
+    note = journal::describeProblem(file, {0, what});
     return 1;
 }
 
@@ -153,8 +171,9 @@ int GameSession::play(FrontEnd& frontEnd, std::string& note) {
         return 0;
     }
     if (file_ && !startWriting(note)) return 1;
-    journal::RecordingFrontEnd recording(frontEnd, seed_, writer_.get());
-    runWatched(recording, writer_ ? &recording : nullptr);
+    // Seeded, and recorded when a file was asked for.
+    journal::SeedingFrontEnd seeded(frontEnd, seed_, writer_.get());
+    runWatched(seeded, writer_ ? &seeded : nullptr);
     reachedClosingText_ = true;
     return recordingStatus(note);
 }

@@ -60,7 +60,7 @@ private:
     int replay(FrontEnd& frontEnd, std::string& note);
     int continueGame(FrontEnd& frontEnd, std::string& note);
     bool startWriting(std::string& note);
-    int recordingStatus(std::string& note) const;
+    int recordingStatus(std::string& note);
     void runWatched(FrontEnd& frontEnd, GameObserver* observer);
 
     std::optional<std::uint32_t> seed_;

@@ -24,7 +24,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import measure_terminal  # noqa: E402  (the pseudo-terminal game)
 
-MAX_KEYS = 150_000
+# As many keys as the reader's replay cost lets through (kMaxReplaySteps /
+# kKeySteps in journal/journal_format.h), less the seed's and the title key's.
+MAX_KEYS = 1_000_000_000 // 300 - 2
 
 
 def figures(build):
@@ -34,6 +36,10 @@ def figures(build):
         return
     out = subprocess.run([tool, "300"], capture_output=True, text=True, check=True).stdout
     print("automatic player, 300 campaigns:")
+    for line in out.splitlines():
+        print("  " + line)
+    out = subprocess.run([tool, "--limits"], capture_output=True, text=True, check=True).stdout
+    print("recordings at the limits, checked and rehearsed:")
     for line in out.splitlines():
         print("  " + line)
 

@@ -32,6 +32,7 @@ printf '%s\nseed 1 0\nc 5\n' "$header" >"$scratch/foreign.rec"
 printf '%s\nseed 1 0\nk x 5\nk \\x1b 5\nend 0 00000000\n' "$header" >"$scratch/over.rec"
 printf 'precious\n' >"$scratch/kept.rec"
 mkfifo "$scratch/pipe"
+ln -s "$scratch/gone.rec" "$scratch/dangling.rec"
 
 # Each row: the arguments, then after | the start of the line standard error must hold.
 rows=(
@@ -52,6 +53,7 @@ rows=(
   "--record $scratch/pipe|dravenix: $scratch/pipe: not a regular file; a recording is written only into a regular file"
   "--record /dev/null --force|dravenix: /dev/null: not a regular file; a recording is written only into a regular file"
   "--record $scratch --force|dravenix: $scratch: not a regular file; a recording is written only into a regular file"
+  "--record $scratch/dangling.rec --force|dravenix: $scratch/dangling.rec: a symbolic link to '$scratch/gone.rec', which does not exist; a recording follows a link only to a file that is there"
   "--continue $scratch/missing.rec|dravenix: $scratch/missing.rec: cannot open it: No such file or directory"
   "--continue $scratch/over.rec|dravenix: $scratch/over.rec: that game is over; replay it with --replay"
   "--continue $scratch/foreign.rec|dravenix: $scratch/foreign.rec:3: the game read a key where line 3 holds a clock reading"
@@ -73,6 +75,7 @@ for row in "${rows[@]}"; do
 done
 [ "$(cat "$scratch/kept.rec")" = precious ] || fail "the kept file was changed"
 [ -p "$scratch/pipe" ] || fail "the pipe was replaced"
+[ -L "$scratch/dangling.rec" ] && [ ! -e "$scratch/gone.rec" ] || fail "the link to nothing was written through or replaced"
 [ "$(ls -A "$scratch" | grep -c '^\.')" = 0 ] || fail "a file was left beside a refused recording: $(ls -A "$scratch")"
 
 # A folder the game may not write in refuses the recording the same way (as
@@ -95,13 +98,15 @@ play() {
   local dir=$1
   shift
   local limit=""
-  if [ "${*: -1}" = --ulimit-for-test ]; then
+  if [[ ${*: -1} == --ulimit-for-test=* ]]; then
+    local blocks=${*: -1}
+    blocks=${blocks#*=}
     set -- "${@:1:$#-1}"
     # SIGXFSZ ignored, as it is inherited: a write past the limit fails instead.
-    limit="trap '' XFSZ; ulimit -f 0; "
+    limit="trap '' XFSZ; ulimit -f $blocks; "
   fi
   local key
-  for key in "${keys[@]}"; do sleep 1; printf '%s' "$key"; done | { cat; sleep 1; } |
+  for key in "${keys[@]}"; do sleep "${key_delay:-1}"; printf '%s' "$key"; done | { cat; sleep 1; } |
     TERM=xterm timeout 20 script -qec "stty rows 25 cols 80; cd $(printf '%q' "$dir") && ($limit$(printf '%q ' "$binary" "$@")); echo \$? >$scratch/status" \
       /dev/null >"$scratch/terminal"
   status=$(cat "$scratch/status" 2>/dev/null || echo "none (it hung)")
@@ -127,14 +132,15 @@ play "$scratch/seed-alone" --seed 42
 # A recording that cannot be written (a disk that is full, here a file size
 # limit of nothing): the game still plays to its end; the closing text is
 # left on the terminal first, then one line on standard error says the
-# recording failed, and the status is 1.
+# recording failed before it held anything, and the status is 1. No file
+# takes the name, and nothing is left beside it.
 mkdir "$scratch/full"
-play "$scratch/full" --seed 42 --record game.rec --ulimit-for-test
-note="dravenix: game.rec: the recording could not be written (File too large); it holds the game up to its last whole record, and --continue goes on from there"
+play "$scratch/full" --seed 42 --record game.rec --ulimit-for-test=0
+note="dravenix: game.rec: the recording could not be written (File too large); nothing was recorded, and no file was made"
 [ "$status" = 1 ] || fail "--record on a full disk: status $status"
 [ "$terminal" = "$closing"$'\n\n'"$note" ] || [ "$terminal" = "$closing"$'\n'"$note" ] ||
   fail "--record on a full disk: after the game the terminal shows '$terminal'"
-[ -f "$scratch/full/game.rec" ] && [ ! -s "$scratch/full/game.rec" ] || fail "--record on a full disk left '$(cat "$scratch/full/game.rec")'"
+[ -z "$(ls -A "$scratch/full")" ] || fail "--record on a full disk left $(ls -A "$scratch/full")"
 
 # An edited recording is refused before the terminal opens, naming the file
 # and the line of the first checkpoint the game no longer meets: a real
@@ -174,6 +180,83 @@ for row in "game.rec|" "seed.rec|${prompts[0]}" "key.rec|${prompts[1]}"; do
     fail "--replay ${row%%|*}: standard error is '$err', not about line $line"
   [ ! -s "$scratch/terminal" ] || fail "--replay ${row%%|*}: the terminal got $(wc -c <"$scratch/terminal") bytes"
 done
+
+# A game killed at any instant of its start leaves what was there, or a
+# recording that holds its header and seed (one that replays and goes on),
+# never an empty file; what a killed game left beside the name goes with the
+# next game that records there.
+mkdir "$scratch/killed"
+cp "$recorded" "$scratch/killed/old.rec"
+for delay in 0 0.001 0.002 0.003 0.005 0.008 0.012 0.02 0.05; do
+  for name in old.rec new.rec; do
+    rm -f "$scratch/pid" "$scratch/killed/new.rec"
+    cp "$scratch/killed/old.rec" "$scratch/before"
+    force=$([ "$name" = old.rec ] && echo --force)
+    sleep 0.5 | TERM=xterm script -qec "stty rows 25 cols 80; echo \$\$ >$scratch/pid; exec $(printf '%q ' "$binary" --seed 7 --record "$scratch/killed/$name" $force)" \
+      /dev/null >/dev/null &
+    for _ in $(seq 200); do [ -s "$scratch/pid" ] && break; sleep 0.005; done
+    sleep "$delay"
+    # (Should the game not have started, its terminal goes instead.)
+    kill -KILL "$(cat "$scratch/pid" 2>/dev/null)" 2>/dev/null || kill -HUP "$!" 2>/dev/null
+    wait
+    file=$scratch/killed/$name
+    if [ "$name" = old.rec ] && cmp -s "$file" "$scratch/before"; then continue; fi
+    [ "$name" = new.rec ] && [ ! -e "$file" ] && continue
+    [ "$(head -n 1 "$file")" = "$header" ] && [[ $(sed -n 2p "$file") =~ ^seed\ 7\ [0-9]+$ ]] ||
+      fail "killed after ${delay}s, $name holds '$(head -c 200 "$file")'"
+  done
+done
+keys=(x $'\033')
+play "$scratch/killed" --seed 7 --record old.rec --force
+[ "$status" = 0 ] || fail "recording after the killed games: status $status"
+[ "$(ls -A "$scratch/killed")" = "$(printf 'new.rec\nold.rec')" ] || [ "$(ls -A "$scratch/killed")" = old.rec ] ||
+  fail "left beside the recordings of killed games: $(ls -A "$scratch/killed")"
+
+# A file size limit reached later (1 kB, in a race of 40 turns): what the
+# note promises holds, the file replays up to its last whole record.
+mkdir "$scratch/limited"
+keys=(x 2 0)
+for _ in $(seq 40); do keys+=(6 ' '); done
+keys+=($'\033')
+key_delay=0.1 play "$scratch/limited" --seed 42 --record game.rec --ulimit-for-test=1
+keys=(x $'\033')
+note="dravenix: game.rec: the recording could not be written (File too large); it holds the game up to its last whole record, and --continue goes on from there"
+[ "$status" = 1 ] || fail "--record past a file size limit: status $status"
+[[ $terminal == *"$closing"*"$note" ]] || fail "--record past a file size limit: the terminal shows '$terminal'"
+[ "$(wc -c <"$scratch/limited/game.rec")" -le 1024 ] && [ "$(tail -c 1 "$scratch/limited/game.rec" | od -An -c | tr -d ' ')" = '\n' ] ||
+  fail "--record past a file size limit left $(wc -c <"$scratch/limited/game.rec") bytes, not whole lines"
+TERM=xterm timeout 20 script -qec "stty rows 25 cols 80; $(printf '%q ' "$binary" --replay "$scratch/limited/game.rec" --speed 0) 2>$scratch/err; echo \$? >$scratch/status" \
+  /dev/null </dev/null >/dev/null
+[ "$(cat "$scratch/status")" = 0 ] && [[ $(cat "$scratch/err") == *": the recording ends here, before the game did" ]] ||
+  fail "the recording cut by a file size limit does not replay to its end: status $(cat "$scratch/status"), '$(cat "$scratch/err")'"
+rm -f "$scratch/status"
+
+# A disk that is really full (a small tmpfs, filled up): --force leaves the
+# old recording as it was, a new name gets no file, and each says that
+# nothing was recorded. Mounting needs root; elsewhere this says it skips.
+mkdir "$scratch/tiny"
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIP: the full disk: mounting a small tmpfs needs root"
+elif ! mount -t tmpfs -o size=64k,mode=0755 tmpfs "$scratch/tiny" 2>"$scratch/err"; then
+  echo "SKIP: the full disk: no tmpfs could be mounted ($(cat "$scratch/err"))"
+else
+  trap 'umount -l "$scratch/tiny"; rm -rf "$scratch"' EXIT
+  cp "$recorded" "$scratch/tiny/old.rec"
+  cat /dev/zero >"$scratch/tiny/filler" 2>/dev/null
+  play "$scratch/tiny" --seed 42 --record old.rec --force
+  note="dravenix: old.rec: the recording could not be written (No space left on device); nothing was recorded, and the file there is as it was"
+  [ "$status" = 1 ] || fail "--force on a full disk: status $status"
+  [[ $terminal == *"$closing"*"$note" ]] || fail "--force on a full disk: after the game the terminal shows '$terminal'"
+  cmp -s "$recorded" "$scratch/tiny/old.rec" || fail "--force on a full disk changed the old recording"
+  play "$scratch/tiny" --seed 42 --record new.rec
+  note="dravenix: new.rec: the recording could not be written (No space left on device); nothing was recorded, and no file was made"
+  [ "$status" = 1 ] || fail "a new recording on a full disk: status $status"
+  [[ $terminal == *"$closing"*"$note" ]] || fail "a new recording on a full disk: the terminal shows '$terminal'"
+  [ "$(ls -A "$scratch/tiny")" = "$(printf 'filler\nold.rec')" ] || fail "the full disk holds $(ls -A "$scratch/tiny")"
+  # Unmounted at once, so that a test stopped later leaves no mount behind.
+  umount "$scratch/tiny"
+  trap 'rm -rf "$scratch"' EXIT
+fi
 
 [ "$failures" = 0 ] && echo "all replay and recording file checks passed"
 [ "$failures" = 0 ]

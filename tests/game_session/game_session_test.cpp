@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,9 +166,67 @@ TEST_F(GameSessionFiles, ForceWritesOverAFileAndAnAbandonedRecordingLeavesNone) 
     GameSession session;
     std::string problem;
     ASSERT_TRUE(session.prepare(line, problem)) << problem;
-    EXPECT_TRUE(std::filesystem::exists(path("new.rec")));
+    EXPECT_FALSE(std::filesystem::exists(path("new.rec"))) << "a name is taken only by a file that replays";
     session.abandon();
-    EXPECT_FALSE(std::filesystem::exists(path("new.rec")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch_->path()), {}), 1) << "only old.rec is left";
+}
+
+TEST_F(GameSessionFiles, AFileAnotherProgramChangesWhileTheGameRecordsIsReportedAndTheGameGoesOn) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "in the web build's in-memory file system no other program can touch the file";
+#endif
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> doIt;
+        std::string note;
+        std::string leftThere;  // "" for no file at all
+    };
+    const std::vector<Case> cases{
+        {"deleted", [](const std::string& file) { std::filesystem::remove(file); },
+         "another program deleted or moved the file", ""},
+        {"replaced",
+         [](const std::string& file) {
+             put(file + ".new", "someone else's");
+             std::filesystem::rename(file + ".new", file);
+         },
+         "another program put another file in its place", "someone else's"},
+        {"cut short", [](const std::string& file) { std::filesystem::resize_file(file, 0); },
+         "another program cut the file short", "(empty)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = path("game.rec");
+        std::filesystem::remove(file);
+        CommandLine line;
+        line.seed = 99u;
+        line.recordFile = file;
+        GameSession session;
+        std::string problem;
+        ASSERT_TRUE(session.prepare(line, problem)) << problem;
+        MemoryFrontEnd frontEnd;
+        int polls = 0;
+        // The title's key, car 2, another program's doing, then Escape.
+        frontEnd.setKeySource([&] {
+            switch (++polls) {
+                case 1: return std::string("x");
+                case 3: return std::string("2");
+                case 5: c.doIt(file); return std::string("3");
+                case 7: return std::string("\x1b");
+                default: return std::string();
+            }
+        });
+        std::string note;
+        EXPECT_EQ(session.play(frontEnd, note), 1);
+        EXPECT_TRUE(session.reachedClosingText()) << "the game went on to its end";
+        EXPECT_EQ(note, "dravenix: " + file + ": the recording stopped: " + c.note +
+                            " while the game went on; the rest of the game was not recorded");
+        if (c.leftThere.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        } else {
+            const std::string text = contents(file);
+            EXPECT_EQ(text.empty() ? "(empty)" : text, c.leftThere) << "nothing written into it after";
+        }
+    }
 }
 
 TEST_F(GameSessionFiles, AContinuedGameGoesOnIntoItsFileAndAGameThatIsOverIsRefused) {
@@ -198,6 +257,31 @@ TEST_F(GameSessionFiles, AContinuedGameGoesOnIntoItsFileAndAGameThatIsOverIsRefu
     std::string problem;
     EXPECT_FALSE(again.prepare(line, problem));
     EXPECT_EQ(problem, "dravenix: " + path("game.rec") + ": that game is over; replay it with --replay");
+}
+
+// A file an editor re-saved replays as it was, but going on with it would
+// cut it where the game's own bytes end, in the middle of the editor's.
+TEST_F(GameSessionFiles, ARecordingReSavedByAnEditorIsNotContinuedAndStaysAsItIs) {
+    std::vector<std::string> recorded;
+    const std::string journal = recordShortGame(path("game.rec"), recorded);
+    const std::string withoutEnd = journal.substr(0, journal.rfind("end ", journal.size()));
+    std::string windows;
+    for (char ch : withoutEnd) windows += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    for (const std::string& resaved : {"\xEF\xBB\xBF" + withoutEnd, windows}) {
+        put(path("game.rec"), resaved);
+        CommandLine line;
+        line.continueFile = path("game.rec");
+        GameSession session;
+        std::string problem;
+        EXPECT_FALSE(session.prepare(line, problem));
+        EXPECT_EQ(problem, "dravenix: " + path("game.rec") +
+                               ": re-saved by an editor (a byte-order mark or Windows line ends); it replays, but "
+                               "only a file as the game wrote it goes on");
+        EXPECT_EQ(contents(path("game.rec")), resaved);
+        line = CommandLine{};
+        line.replayFile = path("game.rec");
+        EXPECT_TRUE(session.prepare(line, problem)) << problem;
+    }
 }
 
 // --seed without --record: the game of that seed, whatever front end it is

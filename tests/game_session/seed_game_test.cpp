@@ -14,7 +14,7 @@
 #include "console/console.h"
 #include "console/memory_front_end.h"
 #include "journal/checkpoints.h"
-#include "journal/recording_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "program/command_line.h"
 #include "program/game_session.h"
 
@@ -105,7 +105,7 @@ std::uint32_t firstRace(std::uint32_t seed) {
     } observer;
     MemoryFrontEnd inputs;
     inputs.typeKeys("x0");
-    journal::RecordingFrontEnd seeded(inputs, seed, nullptr);
+    journal::SeedingFrontEnd seeded(inputs, seed, nullptr);
     Console console(seeded);
     GameContext game(console, gameCatalogue());
     game.observer = &observer;

@@ -19,9 +19,9 @@
 #include "journal/checkpoints.h"
 #include "journal/continuing_front_end.h"
 #include "journal/journal.h"
-#include "journal/recording_front_end.h"
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
 #include "tests/journal/memory_file.h"
 
@@ -41,7 +41,7 @@ std::string recordCampaign(unsigned seed, bool calm = false) {
         inputs.setEmptyPollLimit(100);
         int asked = 0;
         if (calm) inputs.setBlinkGate([&] { return ++asked % 3 == 0; });
-        RecordingFrontEnd recording(inputs, seed, &writer);
+        SeedingFrontEnd recording(inputs, seed, &writer);
         Console console(recording);
         GameContext game(console, gameCatalogue());
         game.observer = &recording;
@@ -136,6 +136,42 @@ TEST(ContinuingFrontEnd, ACutOffCampaignGoesOnIntoOneWholeRecording) {
             }
         }
     }
+}
+
+// Checked without the game: the replayed part is taken at once, whatever
+// its recorded times, and the live clock goes on from the recorded one, so
+// that a timed wait after the continue ends when it should.
+TEST(ContinuingFrontEnd, TheReplayedPartNeverWaitsAndTheClockGoesOnFromTheRecordedTime) {
+    // A day in, three empty polls a second later, then a clock reading.
+    const std::string recorded = "dravenix-journal 2 dravenix " + kVersion + "\nseed 9 0\nc 86400000\ne 3 1000\nc 0\n";
+    Problem problem;
+    const auto journal = Journal::check(recorded, kVersion, problem);
+    ASSERT_TRUE(journal) << problem.message;
+    MemoryFile file;
+    const int fd = file.take();
+    ASSERT_EQ(::write(fd, recorded.data(), recorded.size()), static_cast<ssize_t>(recorded.size()));
+    {
+        JournalWriter writer(fd, JournalWriter::Continuing{journal->wholeBytes(), journal->lastMilliseconds(),
+                                                           journal->replaySteps()});
+        MemoryFrontEnd live(2);
+        live.advanceClock(3.5);
+        ContinuingFrontEnd continuing(*journal, live, writer);
+        continuing.seedRandom();
+        EXPECT_EQ(continuing.clockSeconds(), 86'400.0);
+        for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(continuing.pollKey(), "");
+        EXPECT_EQ(continuing.clockSeconds(), 86'401.0);
+        EXPECT_FALSE(continuing.live());
+        EXPECT_EQ(live.clockSeconds(), 3.5) << "the replayed part waited on the live clock";
+        EXPECT_EQ(live.pollCount(), 0);
+
+        EXPECT_EQ(continuing.clockSeconds(), 86'401.0);
+        EXPECT_TRUE(continuing.live());
+        live.advanceClock(0.25);
+        EXPECT_EQ(continuing.clockSeconds(), 86'401.25) << "the live clock must go on from the recorded time";
+        continuing.idle(0.1);
+        EXPECT_EQ(continuing.clockSeconds(), 86'401.35);
+    }
+    EXPECT_EQ(file.text(), recorded + "c 0\nc 250\nc 100\n");
 }
 
 // The viewer's calm setting changes only when a prompt's colour shows, never

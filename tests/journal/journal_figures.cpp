@@ -2,10 +2,14 @@
 // player from track 1, then prints how large their journals are and how long
 // the largest takes to check, rehearse and replay at top speed.
 //   journal_figures [SEEDS] [--write DIR] [--rich]
+//   journal_figures --limits
 // With --write, a few of the recordings go to DIR as the fuzz target's seeds.
 // With --rich every campaign starts with 2,000,000 points and always pays
 // 20,000 to race a lost track again, so that the player gets through all 14
 // tracks; the game's inputs are recorded all the same.
+// With --limits it times the check of recordings at the limits instead: a
+// million keys at car selection, two days at a prompt, and the costliest
+// files the limits let through.
 
 #include <algorithm>
 #include <chrono>
@@ -25,9 +29,10 @@
 #include "console/memory_front_end.h"
 #include "journal/game_version.h"
 #include "journal/journal.h"
-#include "journal/recording_front_end.h"
+#include "journal/journal_format.h"
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
 #include "tests/campaign/autoplay/seed_sweep.h"
 #include "tests/journal/memory_file.h"
@@ -52,7 +57,7 @@ Recording record(unsigned seed) {
     Recording recording;
     {
         JournalWriter writer(file.take(), gameVersion());
-        RecordingFrontEnd recorder(inputs, seed, &writer);
+        SeedingFrontEnd recorder(inputs, seed, &writer);
         Console console(recorder);
         GameContext game(console, gameCatalogue());
         game.observer = &recorder;
@@ -93,6 +98,62 @@ void write(const std::string& dir, const char* name, const std::string& text) {
     std::printf("wrote %s/%s (%zu bytes)\n", dir.c_str(), name, text.size());
 }
 
+// header, seed, a key for the title, then `body` (cut off: no end).
+std::string atCarSelection(const std::string& body) {
+    return "dravenix-journal 2 dravenix " + std::string(gameVersion()) + "\nseed 7 0\nk x 0\n" + body;
+}
+
+std::string repeated(const std::string& line, std::uint64_t times) {
+    std::string text;
+    text.reserve(line.size() * times);
+    for (std::uint64_t i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+int measureLimits() {
+    // Two days at 33 polls a second, in runs as long as a line holds.
+    const std::uint64_t twoDays = 2 * 86'400 * 33;
+    std::string idle;
+    for (std::uint64_t left = twoDays; left > 0;) {
+        const std::uint64_t run = std::min(left, kMaxRepeat);
+        idle += "e " + std::to_string(run) + " 1\n";
+        left -= run;
+    }
+    const std::uint64_t worstKeys = kMaxReplaySteps / kKeySteps - 4;
+    const std::string mostPolls = repeated("e 10000000 0\n", kMaxReplaySteps / (kPollSteps * kMaxRepeat) - 1);
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"a million keys choosing car 2", atCarSelection(repeated("k 2 30\ne 1 3\n", 1'000'000))},
+        {"a million keys car selection ignores", atCarSelection(repeated("k x 30\ne 1 3\n", 1'000'000))},
+        {"two days at car selection", atCarSelection(idle)},
+        {"two days at the title's blinking prompt",
+         "dravenix-journal 2 dravenix " + std::string(gameVersion()) + "\nseed 7 0\n" + idle},
+        {"the most keys allowed, each choosing car 2", atCarSelection(repeated("k 2 0\n", worstKeys))},
+        {"the most polls allowed, at car selection", atCarSelection(mostPolls)},
+        {"the most polls allowed, at the title's blinking prompt",
+         "dravenix-journal 2 dravenix " + std::string(gameVersion()) + "\nseed 7 0\n" + mostPolls},
+    };
+    for (const Case& c : cases) {
+        Problem problem;
+        auto began = std::chrono::steady_clock::now();
+        const auto journal = Journal::check(c.text, gameVersion(), problem);
+        const double checkTime = secondsSince(began);
+        if (!journal) {
+            std::printf("%s: refused at line %d: %s\n", c.what, problem.line, problem.message.c_str());
+            continue;
+        }
+        began = std::chrono::steady_clock::now();
+        const Rehearsal rehearsal = rehearseReplay(*journal, playGame);
+        std::printf("%s: %zu bytes, %llu steps: check %.3f s, rehearsal %.3f s (%s)\n", c.what, c.text.size(),
+                    static_cast<unsigned long long>(journal->replaySteps()), checkTime, secondsSince(began),
+                    rehearsal.problem ? rehearsal.problem->message.c_str() : rehearsal.cutOff ? "cut off" : "fits");
+    }
+    return 0;
+}
+
 int run(int argc, char** argv) {
     unsigned seeds = 300;
     std::string dir;
@@ -100,6 +161,8 @@ int run(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument == "--write" && i + 1 < argc) {
             dir = argv[++i];
+        } else if (argument == "--limits") {
+            return measureLimits();
         } else if (argument == "--rich") {
             rich = true;
         } else {
@@ -153,6 +216,9 @@ int run(int argc, char** argv) {
     const double replayTime = secondsSince(began);
     std::printf("largest: check %.4f s, rehearsal %.4f s (%s), replay at top speed onto memory %.4f s\n", checkTime,
                 rehearsalTime, rehearsal.problem ? rehearsal.problem->message.c_str() : "fits", replayTime);
+    std::printf("largest: %llu replay steps, %.1f ns of rehearsal a step\n",
+                static_cast<unsigned long long>(journal->replaySteps()),
+                rehearsalTime * 1e9 / static_cast<double>(std::max<std::uint64_t>(1, journal->replaySteps())));
 
     if (!dir.empty()) {
         const auto shortest = std::min_element(recordings.begin(), recordings.end(), [](const auto& a, const auto& b) {

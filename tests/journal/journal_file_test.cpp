@@ -8,10 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "journal/journal_file.h"
@@ -42,7 +46,9 @@ TEST_F(RecordingFiles, ANewFileGetsANormalFilesPermissionsAndGoesIfTheGameNeverB
     auto file = RecordingFile::create(path("game.rec"), false, problem);
     ::umask(mask);
     ASSERT_NE(file, nullptr) << problem.message;
-    writeAll(file->commit(problem), "x");
+    writeAll(file->begin(problem), "x");
+    EXPECT_FALSE(std::filesystem::exists(path("game.rec"))) << "the name waits for the first records";
+    EXPECT_EQ(file->place(), "");
     file.reset();
     struct stat status {};
     ASSERT_EQ(::stat(path("game.rec").c_str(), &status), 0);
@@ -73,7 +79,9 @@ TEST_F(RecordingFiles, AnExistingFileIsKeptUnlessForcedAndThenReplacedOnlyWhenTh
     auto file = RecordingFile::create(path("game.rec"), true, problem);
     ASSERT_NE(file, nullptr) << problem.message;
     EXPECT_EQ(contents(path("game.rec")), "precious") << "still there while the front end opens";
-    writeAll(file->commit(problem), "new game");
+    writeAll(file->begin(problem), "new game");
+    EXPECT_EQ(contents(path("game.rec")), "precious") << "still there until the first records are written";
+    EXPECT_EQ(file->place(), "");
     EXPECT_EQ(contents(path("game.rec")), "new game");
     struct stat status {};
     ASSERT_EQ(::stat(path("game.rec").c_str(), &status), 0);
@@ -88,7 +96,8 @@ TEST_F(RecordingFiles, ALinkIsFollowedAndWhatIsNotARegularFileIsLeftAlone) {
     Problem problem;
     auto file = RecordingFile::create(path("link.rec"), true, problem);
     ASSERT_NE(file, nullptr) << problem.message;
-    writeAll(file->commit(problem), "new");
+    writeAll(file->begin(problem), "new");
+    EXPECT_EQ(file->place(), "");
     file.reset();
     EXPECT_TRUE(std::filesystem::is_symlink(path("link.rec")));
     EXPECT_EQ(contents(path("real.rec")), "new");
@@ -116,6 +125,118 @@ TEST_F(RecordingFiles, ALinkIsFollowedAndWhatIsNotARegularFileIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
 }
 
+TEST_F(RecordingFiles, ALinkToNothingSaysWhereItPoints) {
+    std::filesystem::create_symlink(path("gone.rec"), path("dangling.rec"));
+    std::filesystem::create_symlink(path("no-such-dir/game.rec"), path("nowhere.rec"));
+    std::filesystem::create_symlink("gone.rec", path("relative.rec"));
+    struct Case {
+        const char* link;
+        std::string message;
+    };
+    for (const Case& c : {Case{"dangling.rec", "a symbolic link to '" + path("gone.rec") + "', which does not exist"},
+                          Case{"nowhere.rec", "a symbolic link to '" + path("no-such-dir/game.rec") +
+                                                  "', in a folder that does not exist"},
+#ifdef __EMSCRIPTEN__
+                          // (The web build's file system reads a link back as a whole path.)
+                          Case{"relative.rec", "a symbolic link to '" + path("gone.rec") + "', which does not exist"}}) {
+#else
+                          Case{"relative.rec", "a symbolic link to 'gone.rec', which does not exist"}}) {
+#endif
+        for (bool force : {false, true}) {
+            SCOPED_TRACE(std::string(c.link) + (force ? " with --force" : ""));
+            Problem problem;
+            EXPECT_EQ(RecordingFile::create(path(c.link), force, problem), nullptr);
+            EXPECT_EQ(problem.message, c.message + "; a recording follows a link only to a file that is there");
+        }
+    }
+    EXPECT_EQ(namesIn(scratch_->path()), (std::vector<std::string>{"dangling.rec", "nowhere.rec", "relative.rec"}));
+}
+
+TEST_F(RecordingFiles, ANameTakenMeanwhileIsNotWrittenOver) {
+    Problem problem;
+    auto file = RecordingFile::create(path("game.rec"), false, problem);
+    ASSERT_NE(file, nullptr) << problem.message;
+    writeAll(file->begin(problem), "mine");
+    put(path("game.rec"), "another's");
+    EXPECT_EQ(file->place(), "another file took its name meanwhile");
+    file.reset();
+    EXPECT_EQ(contents(path("game.rec")), "another's");
+    EXPECT_EQ(namesIn(scratch_->path()), std::vector<std::string>{"game.rec"});
+}
+
+TEST_F(RecordingFiles, WhatKilledGamesLeftBesideANameGoesWithTheNextGameThatRecordsThere) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build's in-memory file system has no locks (and a tab plays one game)";
+#endif
+    put(path("game.rec"), "old");
+    // Left by killed games: beside game.rec, beside new.rec, and one that
+    // only looks like them (seven letters).
+    for (const char* name : {".game.rec.Ab3xZ9", ".new.rec.000000", ".game.rec.Ab3xZ97", ".other.rec.aaaaaa"})
+        put(path(name), "");
+    // One still held by a game that has not placed its recording yet.
+    Problem problem;
+    auto running = RecordingFile::create(path("new.rec"), false, problem);
+    ASSERT_NE(running, nullptr) << problem.message;
+    std::vector<std::string> before = namesIn(scratch_->path());
+    ASSERT_EQ(before.size(), 5u) << "the running game's own is there, and .new.rec.000000 went with it";
+
+    auto file = RecordingFile::create(path("game.rec"), true, problem);
+    ASSERT_NE(file, nullptr) << problem.message;
+    auto again = RecordingFile::create(path("new.rec"), false, problem);
+    ASSERT_NE(again, nullptr) << problem.message;
+    std::vector<std::string> names = namesIn(scratch_->path());
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".game.rec.Ab3xZ9"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".game.rec.Ab3xZ97"), 1) << "not a name a game makes";
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".other.rec.aaaaaa"), 1) << "beside another name";
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind(".new.rec.", 0) == 0; }),
+              2) << "the running game's file is kept, and the second game has one of its own";
+    file.reset();
+    again.reset();
+    running.reset();
+    EXPECT_EQ(namesIn(scratch_->path()), (std::vector<std::string>{".game.rec.Ab3xZ97", ".other.rec.aaaaaa", "game.rec"}));
+    EXPECT_EQ(contents(path("game.rec")), "old");
+}
+
+TEST_F(RecordingFiles, AFileAnotherProgramDeletesReplacesOrCutsIsNoticed) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "in the web build's in-memory file system no other program can touch the file";
+#endif
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> doIt;
+        std::string lost;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](const std::string&) {}, ""},
+        {"deleted", [](const std::string& file) { std::filesystem::remove(file); }, "another program deleted or moved the file"},
+        {"moved away", [](const std::string& file) { std::filesystem::rename(file, file + ".old"); },
+         "another program deleted or moved the file"},
+        {"replaced",
+         [](const std::string& file) {
+             put(file + ".new", "dravenix-journal");
+             std::filesystem::rename(file + ".new", file);
+         },
+         "another program put another file in its place"},
+        {"cut short", [](const std::string& file) { std::filesystem::resize_file(file, 3); },
+         "another program cut the file short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = path("game.rec");
+        std::filesystem::remove(name);
+        std::filesystem::remove(name + ".old");
+        Problem problem;
+        auto file = RecordingFile::create(name, false, problem);
+        ASSERT_NE(file, nullptr) << problem.message;
+        writeAll(file->begin(problem), "12345");
+        EXPECT_EQ(file->lost(5), "") << "not yet placed";
+        ASSERT_EQ(file->place(), "");
+        EXPECT_EQ(file->lost(5), "");
+        c.doIt(name);
+        EXPECT_EQ(file->lost(5), c.lost);
+    }
+}
+
 TEST_F(RecordingFiles, OneGameAtATimeRecordsIntoAFile) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the web build's in-memory file system has no locks (and a tab plays one game)";
@@ -130,7 +251,8 @@ TEST_F(RecordingFiles, OneGameAtATimeRecordsIntoAFile) {
     EXPECT_EQ(problem.message, "another game is recording into it");
 
     // Once the first has begun, its new file is the one held.
-    writeAll(first->commit(problem), "first");
+    writeAll(first->begin(problem), "first");
+    EXPECT_EQ(first->place(), "");
     EXPECT_EQ(RecordingFile::create(path("game.rec"), true, problem), nullptr);
     EXPECT_EQ(problem.message, "another game is recording into it");
     first.reset();
@@ -139,10 +261,38 @@ TEST_F(RecordingFiles, OneGameAtATimeRecordsIntoAFile) {
     EXPECT_EQ(contents(path("game.rec")), "first");
 }
 
-TEST_F(RecordingFiles, AFileThatCannotBeCreatedSaysWhy) {
-    Problem problem;
-    EXPECT_EQ(RecordingFile::create(path("no-such-dir/game.rec"), true, problem), nullptr);
-    EXPECT_EQ(problem.message, "cannot create it: No such file or directory");
+TEST_F(RecordingFiles, AFileThatCannotBeLookedAtOrCreatedSaysWhyAndIsLeftAlone) {
+    put(path("plain"), "a file, not a folder");
+    std::filesystem::create_symlink(path("loop-b"), path("loop-a"));
+    std::filesystem::create_symlink(path("loop-a"), path("loop-b"));
+    struct Case {
+        std::string file;
+        std::string create;    // as a new recording, forced or not
+        std::string continued; // as a recording to go on with
+    };
+    const std::string loop = std::strerror(ELOOP);
+    for (const Case& c : {Case{path("no-such-dir/game.rec"), "cannot create it: No such file or directory",
+                               "cannot open it: No such file or directory"},
+                          Case{path("plain/game.rec"), "cannot create it: Not a directory",
+                               "cannot open it: Not a directory"},
+                          Case{path("loop-a"), "cannot create it: " + loop, "cannot open it: " + loop}}) {
+        for (bool force : {false, true}) {
+            SCOPED_TRACE(c.file + (force ? " with --force" : ""));
+            Problem problem;
+            EXPECT_EQ(RecordingFile::create(c.file, force, problem), nullptr);
+            EXPECT_EQ(problem.message, c.create);
+        }
+#ifndef __EMSCRIPTEN__
+        // (The web build goes on with no recording, and its file system
+        // opens each of these as a missing file.)
+        Problem problem;
+        EXPECT_EQ(RecordingFile::continuing(c.file, problem), nullptr);
+        EXPECT_EQ(problem.message, c.continued);
+#endif
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(path("loop-a")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("loop-b")));
+    EXPECT_EQ(namesIn(scratch_->path()), (std::vector<std::string>{"loop-a", "loop-b", "plain"}));
 }
 
 TEST_F(RecordingFiles, OnlyARegularSmallFileIsRead) {
@@ -174,7 +324,7 @@ TEST_F(RecordingFiles, OnlyARegularSmallFileIsRead) {
                           Case{path("pipe"), "not a regular file; not a recording"},
                           Case{path("folder"), "not a regular file; not a recording"},
                           Case{endless, "not a regular file; not a recording"},
-                          Case{path("huge.rec"), "larger than 4 MiB; not a recording"},
+                          Case{path("huge.rec"), "larger than 32 MiB; not a recording"},
                           Case{path("good.rec"), ""}}) {
         SCOPED_TRACE(c.file);
 #ifdef __EMSCRIPTEN__

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -124,10 +125,12 @@ TEST(JournalRecords, ClockReadingsAreWholeMillisecondsWithinTheirRange) {
     EXPECT_EQ(millisecondsFor(1.9996), 2000u);
     EXPECT_EQ(millisecondsFor(0.7 + 0.1), 800u);
     EXPECT_EQ(millisecondsFor(2.0), 2000u);
-    EXPECT_EQ(millisecondsFor(1e300), kMaxMilliseconds);
+    // Past what a journal holds the game's clock goes on (unrecorded).
+    EXPECT_EQ(millisecondsFor(kMaxSeconds + 1.0), kMaxMilliseconds + 1000);
+    EXPECT_EQ(millisecondsFor(1e300), kLatestClock);
     EXPECT_EQ(millisecondsFor(std::numeric_limits<double>::quiet_NaN()), 0u);
     // The reading handed to the game reads back as the same milliseconds.
-    for (const std::uint64_t ms : std::vector<std::uint64_t>{0, 1, 999, 86'399'123, kMaxMilliseconds}) {
+    for (const std::uint64_t ms : std::vector<std::uint64_t>{0, 1, 999, 86'399'123, kMaxMilliseconds, kLatestClock}) {
         SCOPED_TRACE(ms);
         EXPECT_EQ(millisecondsFor(secondsFor(ms)), ms);
     }
@@ -207,6 +210,20 @@ const std::string kHeader = "dravenix-journal 2 dravenix 2.5.1\n";
 
 std::string journalWith(const std::string& records) { return kHeader + "seed 77 0\n" + records; }
 
+// Records that cost `steps` to replay: empty polls in as few lines as hold
+// them, and a clock reading for an odd step.
+std::string costing(std::uint64_t steps) {
+    std::string lines = steps % kPollSteps != 0 ? "c 0\n" : "";
+    for (std::uint64_t polls = steps / kPollSteps; polls > 0;) {
+        const std::uint64_t run = std::min(polls, kMaxRepeat);
+        lines += "e " + std::to_string(run) + " 0\n";
+        polls -= run;
+    }
+    return lines;
+}
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
 TEST(JournalCheck, AcceptsWholeCutOffAndResavedRecordings) {
     struct Case {
         const char* what;
@@ -227,6 +244,12 @@ TEST(JournalCheck, AcceptsWholeCutOffAndResavedRecordings) {
         {"cut inside its first record", kHeader + "see", false, true, false, 1, 0},
         {"with a byte-order mark", "\xEF\xBB\xBF" + journalWith(game), true, false, true, 9, 780},
         {"with Windows line ends", windows, true, false, true, 9, 780},
+        // An editor's blank lines at the end are nothing.
+        {"with blank lines after its end", journalWith(game) + "\n\n", true, false, false, 9, 780},
+        {"with Windows line ends and a blank line", windows + "\r\n", true, false, true, 9, 780},
+        {"cut, with a blank line", journalWith("k 0 20\n\n"), false, false, false, 3, 20},
+        {"cut inside a last line of the longest length", journalWith("k 0 20\n" + std::string(kMaxLineBytes, 'k')),
+         false, true, false, 3, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,12 +277,10 @@ TEST(JournalCheck, AcceptsEveryLimitExactlyAtItsBound) {
         std::string text;
     };
     const std::vector<Case> cases{
-        {"exactly as many inputs as a replay may feed", journalWith("e 1999998 0\nk A 0\n")},
-        {"exactly as many keys as a replay may take", journalWith([] {
-             std::string keys;
-             for (std::uint64_t k = 0; k < kMaxKeys; ++k) keys += "k A 0\n";
-             return keys;
-         }())},
+        // The seed costs a step.
+        {"the costliest replay allowed, in empty polls", journalWith(costing(kMaxReplaySteps - 1))},
+        {"the costliest replay allowed, with a key and a checkpoint",
+         journalWith("k A 0\np 00000001\n" + costing(kMaxReplaySteps - 1 - kKeySteps - kCheckpointSteps))},
         {"a time that reaches the limit by steps", journalWith("k A 999999999\nc 1\n")},
         {"the longest time at once", journalWith("c 1000000000\n")},
         {"a key of 32 bytes", journalWith("k " + std::string(kMaxKeyBytes, 'A') + " 5\n")},
@@ -280,7 +301,7 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
     };
     const std::vector<Case> cases{
         {"empty", "", 0, "the file is empty"},
-        {"over the size limit", kHeader + std::string(kMaxFileBytes, '\n'), 0, "larger than 4 MiB"},
+        {"over the size limit", kHeader + std::string(kMaxFileBytes, '\n'), 0, "larger than 32 MiB"},
         {"not a recording", "hello\n", 1, "not a Dravenix recording"},
         {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\n", 10), 1, "not a Dravenix recording"},
         {"the format before", "dravenix-journal 1 dravenix 1.0.0\nseed 1 0\n", 1,
@@ -299,20 +320,27 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         // No record is 200 bytes long; such a line is read and refused as a record.
         {"a line of exactly 200 bytes", journalWith("k " + std::string(198, 'x') + "\n"), 3, "'k KEY TIME'"},
         {"a line of 201 bytes", journalWith("k " + std::string(199, 'x') + "\n"), 3, "longer than 200 bytes"},
-        {"exactly 4 MiB", [] {
+        {"exactly 32 MiB", [] {
              std::string text = journalWith("");
-             return text + std::string(kMaxFileBytes - text.size(), '\n');
+             return text + std::string(kMaxFileBytes - text.size() - 6, '\n') + "k A 0\n";
          }(), 3, "an empty line"},
-        {"one byte past 4 MiB", [] {
+        {"one byte past 32 MiB", [] {
              std::string text = journalWith("");
              return text + std::string(kMaxFileBytes + 1 - text.size(), '\n');
-         }(), 0, "larger than 4 MiB"},
+         }(), 0, "larger than 32 MiB"},
         {"a huge line", journalWith(std::string(1 << 20, 'k')), 3, "longer than 200 bytes"},
         {"a control byte", journalWith("k \x01 5\n"), 3, "not text (0x01)"},
         {"a zero byte", journalWith(std::string("c 1\0\n", 5)), 3, "not text (0x00)"},
         {"a high byte", journalWith("k \xc3\xa9 5\n"), 3, "not text (0xc3)"},
         {"a lone carriage return", journalWith("k A\r5\n"), 3, "not text (0x0d)"},
-        {"an empty line", journalWith("\n"), 3, "an empty line"},
+        {"an empty line", journalWith("\nk A 5\n"), 3, "an empty line"},
+        {"a blank line before the end", journalWith("\nend 0 00000000\n"), 3, "an empty line"},
+        {"a record after blank lines after the end", journalWith("end 0 00000000\n\nk A 5\n"), 4,
+         "a record after the end"},
+        {"a lone carriage return in a re-saved file", "\xEF\xBB\xBF" + kHeader + "seed 77 0\r\nk A\r5\r\n", 3,
+         "not text (0x0d)"},
+        {"a cut-off last line longer than any", journalWith(std::string(kMaxLineBytes + 1, 'k')), 3,
+         "longer than 200 bytes"},
         {"two spaces", journalWith("k  A 5\n"), 3, "exactly one space"},
         {"a trailing space", journalWith("k A 5 \n"), 3, "exactly one space"},
         {"an unknown record", journalWith("jump 3\n"), 3, "unknown record 'jump'"},
@@ -347,17 +375,32 @@ TEST(JournalCheck, RefusesEveryBadFileNamingItsLine) {
         {"a race end of another kind", journalWith("r 1 won 0 3 00000001\n"), 3, "'won' is not a race's ending"},
         {"a race end past the numbers", journalWith("r 1 wasted 2147483648 3 00000001\n"), 3, "are each a number"},
         {"a race end short a field", journalWith("r 1 wasted 0 00000001\n"), 3, "'r TRACK ENDING SCORE CARS SCREEN'"},
+        {"a race end with a word more", journalWith("r 1 wasted 0 3 00000001 x\n"), 3,
+         "'r TRACK ENDING SCORE CARS SCREEN'"},
+        {"an end with a word more", journalWith("end 0 00000001 x\n"), 3, "'end SCORE SCREEN'"},
+        // 2^64 + 1: twenty digits that would wrap around to 1.
+        {"a time of twenty digits", journalWith("k A 18446744073709551617\n"), 3, "not a time"},
+        {"a seed of twenty digits", kHeader + "seed 18446744073709551617 0\n", 2, "not a seed"},
+        {"a count of twenty digits", journalWith("e 18446744073709551617 0\n"), 3, "not a count"},
+        {"a clock count of twenty digits", journalWith("c 1 18446744073709551617\n"), 3, "not a count"},
+        {"a score of twenty digits", journalWith("end 18446744073709551617 00000001\n"), 3, "is not a number"},
+        {"a track of twenty digits", journalWith("r 18446744073709551617 quit 0 3 00000001\n"), 3,
+         "are each a number"},
         {"a bare end", journalWith("end\n"), 3, "'end SCORE SCREEN'"},
         {"an end with a bad score", journalWith("end -0 00000001\n"), 3, "is not a number"},
         {"time past the limit", journalWith("k A 999999999\nc 2\n"), 4, "the time goes past 1000000000 ms"},
         {"a record after the end", journalWith("end 0 00000000\nk A 5\n"), 4, "a record after the end"},
         {"two ends", journalWith("end 0 00000000\nend 0 00000000\n"), 4, "a record after the end"},
-        {"too many inputs", journalWith("e 1999999 0\nk A 0\n"), 4, "more than 2000000 inputs"},
-        {"one key past the limit", journalWith([] {
-             std::string keys;
-             for (std::uint64_t k = 0; k <= kMaxKeys; ++k) keys += "k A 0\n";
-             return keys;
-         }()), static_cast<int>(kMaxKeys) + 3, "more than 150000 keys"},
+        {"an empty poll too costly", journalWith(costing(kMaxReplaySteps - 2) + "e 1 0\n"),
+         lineCount(journalWith(costing(kMaxReplaySteps - 2) + "e 1 0\n")), "longer than any recording the game writes"},
+        {"a clock reading too costly", journalWith(costing(kMaxReplaySteps - 1) + "c 0\n"),
+         lineCount(journalWith(costing(kMaxReplaySteps - 1) + "c 0\n")), "longer than any recording the game writes"},
+        {"a key too costly", journalWith(costing(kMaxReplaySteps - kKeySteps) + "k A 0\n"),
+         lineCount(journalWith(costing(kMaxReplaySteps - kKeySteps) + "k A 0\n")),
+         "longer than any recording the game writes"},
+        {"a checkpoint too costly", journalWith(costing(kMaxReplaySteps - kCheckpointSteps) + "p 00000000\n"),
+         lineCount(journalWith(costing(kMaxReplaySteps - kCheckpointSteps) + "p 00000000\n")),
+         "longer than any recording the game writes"},
         {"a clock repeated one past the limit", journalWith("c 1 10000001\n"), 3, "not a count"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "journal/journal.h"
 #include "journal/journal_writer.h"
@@ -174,6 +176,126 @@ TEST(JournalWriter, AFullDiskLeavesTheRecordsWrittenWholeAndStopsThere) {
     const auto journal = Journal::check(memory.text(), "3.1", problem);
     ASSERT_TRUE(journal) << problem.message;
     EXPECT_FALSE(journal->complete());
+}
+
+// At each limit the reader keeps (the time, what replaying costs, the size)
+// the recording ends whole with the last record that fits, and says so.
+TEST(JournalWriter, TheRecordingEndsWholeAtEachLimitTheReaderKeeps) {
+    struct Case {
+        const char* what;
+        JournalWriter::Continuing from;
+        double fits;      // the key written last: at this time
+        double tooLate;   // the next, past the limit by itself or by cost
+    };
+    const std::string key = "k a 0\n";
+    const std::vector<Case> cases{
+        {"the time", {0, 0, 0}, kMaxSeconds, kMaxSeconds + 0.001},
+        {"the cost", {0, 0, kMaxReplaySteps - kKeySteps}, 0.0, 0.0},
+        {"the size", {kMaxFileBytes - key.size(), 0, 0}, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFile memory;
+        JournalWriter writer(memory.take(), c.from);
+        writer.key("a", c.fits);
+        EXPECT_EQ(writer.failure(), "");
+        writer.key("b", c.tooLate);
+        writer.emptyPoll(c.tooLate);
+        writer.finish();
+        EXPECT_TRUE(writer.reachedLimit());
+        EXPECT_FALSE(writer.lostToAnotherProgram());
+        EXPECT_EQ(writer.failure(), "it reached the longest a recording may be");
+        const std::string text = memory.text();
+        const std::string last = c.fits > 0 ? "k a " + std::to_string(kMaxMilliseconds) + "\n" : key;
+        EXPECT_EQ(text.size(), c.from.wholeBytes + last.size());
+        EXPECT_EQ(text.substr(text.size() - last.size()), last);
+    }
+}
+
+// The file as the writer sees it, with what the test makes of it: when it is
+// placed (and what the descriptor held then), and what another program did.
+class ScriptedFile : public WrittenFile {
+public:
+    explicit ScriptedFile(const MemoryFile* memory, std::string placeFails = {})
+        : memory_(memory), placeFails_(std::move(placeFails)) {}
+    std::string place() override {
+        ++placed;
+        heldWhenPlaced = memory_ != nullptr ? memory_->text() : "";
+        return placeFails_;
+    }
+    std::string lost(std::uint64_t) const override { return lostNow; }
+
+    int placed = 0;
+    std::string heldWhenPlaced;
+    std::string lostNow;
+
+private:
+    const MemoryFile* memory_;
+    std::string placeFails_;
+};
+
+TEST(JournalWriter, TheFileTakesItsNameOnceItHoldsItsHeaderAndSeedAndNotAfterAFailure) {
+    {
+        MemoryFile memory;
+        ScriptedFile file(&memory);
+        JournalWriter writer(memory.take(), "3.1", &file);
+        EXPECT_EQ(file.placed, 0);
+        EXPECT_FALSE(writer.placed());
+        writer.seed(5, 0.0);
+        EXPECT_EQ(file.placed, 1);
+        EXPECT_EQ(file.heldWhenPlaced, kHeader + "seed 5 0\n");
+        EXPECT_TRUE(writer.placed());
+        writer.key("a", 0.1);
+        writer.finish();
+        EXPECT_EQ(file.placed, 1) << "once";
+        EXPECT_EQ(writer.failure(), "");
+    }
+    {
+        // Placing it failed (another file took the name): nothing more is written.
+        MemoryFile memory;
+        ScriptedFile file(&memory, "another file took its name meanwhile");
+        JournalWriter writer(memory.take(), "3.1", &file);
+        writer.seed(5, 0.0);
+        writer.key("a", 0.1);
+        writer.finish();
+        EXPECT_EQ(writer.failure(), "another file took its name meanwhile");
+        EXPECT_FALSE(writer.placed());
+        EXPECT_FALSE(writer.lostToAnotherProgram());
+        EXPECT_EQ(memory.text(), kHeader + "seed 5 0\n");
+    }
+#ifndef __EMSCRIPTEN__
+    {
+        // A full disk at the first records: the file never takes the name.
+        ScriptedFile file(nullptr);
+        JournalWriter writer(::open("/dev/full", O_WRONLY | O_CLOEXEC), "3.1", &file);
+        writer.seed(5, 0.0);
+        EXPECT_EQ(file.placed, 0);
+        EXPECT_FALSE(writer.placed());
+        EXPECT_EQ(writer.failure().rfind(std::strerror(ENOSPC), 0), 0u) << writer.failure();
+    }
+#endif
+}
+
+TEST(JournalWriter, AFileLostToAnotherProgramGetsNothingMoreNoticedAtTheNextRecordOrAtTheEnd) {
+    for (bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd ? "at the end" : "at the next key");
+        MemoryFile memory;
+        ScriptedFile file(&memory);
+        JournalWriter writer(memory.take(), "3.1", &file);
+        writer.seed(5, 0.0);
+        writer.key("a", 0.1);
+        // At the end nothing is left to write: the end looks once more.
+        if (!atTheEnd) writer.emptyPoll(0.2);
+        file.lostNow = "another program cut the file short";
+        if (!atTheEnd) {
+            writer.key("b", 0.3);
+            EXPECT_EQ(writer.failure(), "another program cut the file short");
+        }
+        writer.finish();
+        EXPECT_EQ(writer.failure(), "another program cut the file short");
+        EXPECT_TRUE(writer.lostToAnotherProgram());
+        EXPECT_EQ(memory.text(), kHeader + "seed 5 0\nk a 100\n") << "not a byte after it was noticed";
+    }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "console/memory_front_end.h"
 #include "journal/game_version.h"
 #include "journal/journal_writer.h"
-#include "journal/recording_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
 #include "tests/journal/memory_file.h"
 
@@ -55,7 +55,7 @@ Made make(unsigned seed) {
     CampaignState campaign;
     {
         JournalWriter writer(file.take(), gameVersion());
-        RecordingFrontEnd recorder(inputs, seed, &writer);
+        SeedingFrontEnd recorder(inputs, seed, &writer);
         Console console(recorder);
         GameContext game(console, gameCatalogue());
         CarsRaced observer(recorder);

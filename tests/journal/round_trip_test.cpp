@@ -1,6 +1,6 @@
 // Recording never changes the game, and a replay shows it again exactly:
 // whole campaigns played by the automatic player, once on the in-memory
-// console alone and once recorded through the recording front end, then
+// console alone and once recorded through the seeding front end, then
 // replayed from the journal. Every screen shown and the final state must
 // agree across all three. A failure names the seed;
 // DRAVENIX_ROUND_TRIP_SEED=<seed> runs that one alone, and
@@ -25,9 +25,9 @@
 #include "console/memory_console.h"
 #include "console/memory_front_end.h"
 #include "journal/journal.h"
-#include "journal/recording_front_end.h"
 #include "journal/replay_check.h"
 #include "journal/replay_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
 #include "tests/campaign/autoplay/seed_sweep.h"
 #include "tests/journal/memory_file.h"
@@ -131,7 +131,7 @@ Run playCampaign(unsigned seed, bool recorded) {
     inputs.setEmptyPollLimit(100);
     std::optional<MemoryFile> file;
     std::optional<JournalWriter> writer;
-    std::optional<RecordingFrontEnd> recorder;
+    std::optional<SeedingFrontEnd> recorder;
     if (recorded) {
         file.emplace();
         writer.emplace(file->take(), kVersion);
@@ -247,7 +247,9 @@ std::vector<std::string> checkSeed(unsigned seed) {
     // replays the screens up to there, then runs out. Every fourth seed is
     // enough for that.
     const std::string& text = recorded.journal;
-    std::size_t cut = text.size() * (seed % 7 + 1) / 8;
+    // Never before the seed: a header alone is no recording.
+    const std::size_t seedEnd = text.find('\n', text.find('\n') + 1);
+    std::size_t cut = std::max(text.size() * (seed % 7 + 1) / 8, seedEnd);
     cut = text.find('\n', cut);
     if (seed % 4 == 0 && cut != std::string::npos && cut + 1 < text.size()) {
         const auto cutOff = Journal::check(text.substr(0, cut + 1), kVersion, problem);

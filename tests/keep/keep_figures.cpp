@@ -25,7 +25,7 @@
 #include "journal/game_version.h"
 #include "journal/journal.h"
 #include "journal/journal_writer.h"
-#include "journal/recording_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "keep/game_link.h"
 #include "keep/kept_folder.h"
 #include "tests/campaign/autoplay/auto_player.h"
@@ -42,7 +42,7 @@ std::string record(unsigned seed, bool rich) {
     journal::MemoryFile file;
     {
         journal::JournalWriter writer(file.take(), journal::gameVersion());
-        journal::RecordingFrontEnd recorder(inputs, seed, &writer);
+        journal::SeedingFrontEnd recorder(inputs, seed, &writer);
         Console console(recorder);
         GameContext game(console, gameCatalogue());
         game.observer = &recorder;

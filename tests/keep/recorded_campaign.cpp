@@ -6,7 +6,7 @@
 #include "console/memory_front_end.h"
 #include "journal/game_version.h"
 #include "journal/journal_writer.h"
-#include "journal/recording_front_end.h"
+#include "journal/seeding_front_end.h"
 #include "tests/campaign/autoplay/auto_player.h"
 #include "tests/journal/memory_file.h"
 
@@ -19,7 +19,7 @@ RecordedCampaign recordCampaign(unsigned seed) {
     RecordedCampaign campaign;
     {
         journal::JournalWriter writer(file.take(), journal::gameVersion());
-        journal::RecordingFrontEnd recorder(inputs, seed, &writer);
+        journal::SeedingFrontEnd recorder(inputs, seed, &writer);
         Console console(recorder);
         GameContext game(console, gameCatalogue());
         game.observer = &recorder;

@@ -1,4 +1,4 @@
-#include "journal/recording_front_end.h"
+#include "journal/seeding_front_end.h"
 
 #include <algorithm>
 
@@ -7,16 +7,16 @@
 
 namespace dravenix::journal {
 
-RecordingFrontEnd::RecordingFrontEnd(FrontEnd& inner, std::optional<std::uint32_t> seed, JournalWriter* journal)
+SeedingFrontEnd::SeedingFrontEnd(FrontEnd& inner, std::optional<std::uint32_t> seed, JournalWriter* journal)
     : inner_(inner), seed_(seed), journal_(journal) {}
 
-void RecordingFrontEnd::resume(double seconds, const GameRandom& random) {
+void SeedingFrontEnd::resume(double seconds, const GameRandom& random) {
     last_ = secondsFor(millisecondsFor(seconds));
     offset_ = last_ - inner_.clockSeconds();
     random_ = random;
 }
 
-std::string RecordingFrontEnd::pollKey() {
+std::string SeedingFrontEnd::pollKey() {
     std::string key = inner_.pollKey();
     if (key.size() > kMaxKeyBytes) key.resize(kMaxKeyBytes);
     if (journal_ != nullptr) {
@@ -29,19 +29,19 @@ std::string RecordingFrontEnd::pollKey() {
     return key;
 }
 
-void RecordingFrontEnd::seedRandom() {
+void SeedingFrontEnd::seedRandom() {
     const std::uint32_t seed = seed_ ? *seed_ : seedFromTimeOfDay();
     random_.seed(seed);
     if (journal_ != nullptr) journal_->seed(seed, now());
 }
 
-double RecordingFrontEnd::clockSeconds() {
+double SeedingFrontEnd::clockSeconds() {
     const double reading = now();
     if (journal_ != nullptr) journal_->clock(reading);
     return reading;
 }
 
-double RecordingFrontEnd::now() {
+double SeedingFrontEnd::now() {
     // A NaN or a clock that went back reads as the last time again.
     const double inner = inner_.clockSeconds() + offset_;
     const double reading = secondsFor(millisecondsFor(inner));
@@ -49,15 +49,15 @@ double RecordingFrontEnd::now() {
     return last_;
 }
 
-void RecordingFrontEnd::commandPrompt(const GameContext& game) {
+void SeedingFrontEnd::commandPrompt(const GameContext& game) {
     if (journal_ != nullptr) journal_->checkpoint(promptCheckpoint(game));
 }
 
-void RecordingFrontEnd::raceEnded(const GameContext& game, RaceEndKind ending) {
+void SeedingFrontEnd::raceEnded(const GameContext& game, RaceEndKind ending) {
     if (journal_ != nullptr) journal_->checkpoint(raceEndCheckpoint(game, ending));
 }
 
-void RecordingFrontEnd::gameEnded(const GameContext& game) {
+void SeedingFrontEnd::gameEnded(const GameContext& game) {
     if (journal_ != nullptr) journal_->end(gameEndCheckpoint(game));
 }
 

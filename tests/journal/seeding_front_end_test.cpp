@@ -1,5 +1,5 @@
-// The recording front end: the game's inputs pass through unchanged and land
-// in the journal; its random numbers come from its own seed; the game's
+// The front end that seeds and records: the game's inputs pass through
+// unchanged and land in the journal; its random numbers come from its own seed; the game's
 // screen goes straight to the wrapped front end.
 
 #include <gtest/gtest.h>
@@ -9,20 +9,21 @@
 #include "console/console.h"
 #include "console/memory_front_end.h"
 #include "console/random_source.h"
-#include "journal/recording_front_end.h"
+#include "journal/journal.h"
+#include "journal/seeding_front_end.h"
 #include "tests/journal/memory_file.h"
 
 namespace dravenix::journal {
 namespace {
 
-TEST(RecordingFrontEnd, PassesInputsThroughAndJournalsThemInOrder) {
+TEST(SeedingFrontEnd, PassesInputsThroughAndJournalsThemInOrder) {
     MemoryFrontEnd inner(5);
     inner.typeKeys("x");
     inner.typeKey(std::string(40, '['));
     MemoryFile memory;
     {
         JournalWriter writer(memory.take(), "9");
-        RecordingFrontEnd console(inner, 4000000000u, &writer);
+        SeedingFrontEnd console(inner, 4000000000u, &writer);
         console.seedRandom();
         RandomSource expected(4000000000u);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(console.randomUnit(), expected.unit());
@@ -51,9 +52,28 @@ TEST(RecordingFrontEnd, PassesInputsThroughAndJournalsThemInOrder) {
                              "c 500 3\n");
 }
 
-TEST(RecordingFrontEnd, WithASeedAloneWritesNothingAndShowsOnTheWrappedFrontEnd) {
+TEST(SeedingFrontEnd, PastTheLatestTimeAJournalHoldsTheClockGoesOnAndTheRecordingEndsWhole) {
     MemoryFrontEnd inner(5);
-    RecordingFrontEnd recording(inner, 77u, nullptr);
+    MemoryFile memory;
+    JournalWriter writer(memory.take(), "9");
+    SeedingFrontEnd console(inner, 3u, &writer);
+    console.seedRandom();
+    inner.advanceClock(kMaxSeconds - 0.5);
+    EXPECT_EQ(console.clockSeconds(), kMaxSeconds - 0.5);
+    inner.advanceClock(1.0);
+    // A wait of the game's keeps going: the clock never stops at the limit.
+    EXPECT_EQ(console.clockSeconds(), kMaxSeconds + 0.5);
+    inner.advanceClock(0.1);
+    EXPECT_EQ(console.clockSeconds(), kMaxSeconds + 0.6);
+    writer.finish();
+    EXPECT_TRUE(writer.reachedLimit());
+    Problem problem;
+    EXPECT_TRUE(Journal::check(memory.text(), "9", problem)) << problem.message;
+}
+
+TEST(SeedingFrontEnd, WithASeedAloneWritesNothingAndShowsOnTheWrappedFrontEnd) {
+    MemoryFrontEnd inner(5);
+    SeedingFrontEnd recording(inner, 77u, nullptr);
     Console console(recording);
     console.seedRandom();
     EXPECT_EQ(console.randomUnit(), RandomSource(77u).unit());

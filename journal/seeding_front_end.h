@@ -1,10 +1,12 @@
 #pragma once
-// A front end that wraps any other and takes the game's inputs into its own
-// hands: the random numbers come from its own generator (seeded with a given
-// seed, or from the time of day), the clock is handed over in whole
-// milliseconds, and each seed, key and clock reading, and each checkpoint of
-// the game it observes, can be written to a journal. Keys, the clock and the
-// screen go to and come from the wrapped front end.
+// The front end that seeds the game and, when asked, records it: it wraps
+// any other and takes the game's inputs into its own hands. The random
+// numbers come from its own generator (seeded with a given seed, or from the
+// time of day), the clock is handed over in whole milliseconds, and, given a
+// journal writer, each seed, key and clock reading, and each checkpoint of
+// the game it observes, is written to the journal. Keys, the clock and the
+// screen go to and come from the wrapped front end. A game played with
+// --seed alone runs through it with no writer.
 
 #include <cstdint>
 #include <optional>
@@ -17,10 +19,10 @@
 
 namespace dravenix::journal {
 
-class RecordingFrontEnd : public FrontEnd, public GameObserver {
+class SeedingFrontEnd : public FrontEnd, public GameObserver {
 public:
     // Both `inner` and `journal` (null: nothing is written) must outlive it.
-    RecordingFrontEnd(FrontEnd& inner, std::optional<std::uint32_t> seed, JournalWriter* journal);
+    SeedingFrontEnd(FrontEnd& inner, std::optional<std::uint32_t> seed, JournalWriter* journal);
 
     // Goes on from a game replayed to `seconds` (a continued recording): the
     // clock goes on from there, and the random numbers come from `random`,
