@@ -36,8 +36,8 @@ namespace {
 // the game plays on this front end, which is the line mode over the page's
 // front end while the lines are on, and the page's front end alone while
 // they are off (R and D are then the game's keys, as in the full screen).
-// A line mode turned on mid-game is a fresh one, and says the screen shown
-// at once.
+// A line mode turned on mid-game is a fresh one: it says the screen when the
+// game next draws it, which a waiting game does at every poll, so at once.
 class PageLines : public dravenix::FrontEnd, public dravenix::GameObserver {
 public:
     PageLines(dravenix::FrontEnd& page, bool on) : page_(page), wanted_(on) { follow(); }
@@ -49,13 +49,11 @@ public:
     }
 
     void show(const dravenix::ScreenBuffer& screen) override {
-        shown_ = screen;
-        anyShown_ = true;
         follow();
         active().show(screen);
     }
     std::string pollKey() override {
-        if (follow() && lines_ && anyShown_) lines_->show(shown_);
+        follow();
         return active().pollKey();
     }
     void idle(double seconds) override { page_.idle(seconds); }
@@ -79,18 +77,17 @@ public:
     }
 
 private:
-    // Starts or ends the line mode as the page wants it; true when it changed.
-    bool follow() {
-        if (wanted_ == (lines_ != nullptr)) return false;
+    // Starts or ends the line mode as the page wants it.
+    void follow() {
+        if (wanted_ == (lines_ != nullptr)) return;
         if (!wanted_) {
             lines_.reset();
-            return true;
+            return;
         }
         lines_ = std::make_unique<dravenix::lines::LineFrontEnd>(
             page_, [](const std::string& line) { tellThePageALine(line.c_str()); });
         // The race it joins, if any: the context lasts the whole game.
         if (game_ != nullptr) lines_->commandPrompt(*game_);
-        return true;
     }
     dravenix::FrontEnd& active() { return lines_ ? static_cast<dravenix::FrontEnd&>(*lines_) : page_; }
 
@@ -98,8 +95,6 @@ private:
     bool wanted_;
     std::unique_ptr<dravenix::lines::LineFrontEnd> lines_;
     const dravenix::GameContext* game_ = nullptr;
-    dravenix::ScreenBuffer shown_;
-    bool anyShown_ = false;
 };
 
 // The page's keys reach the game through these exported functions, which

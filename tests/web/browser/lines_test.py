@@ -178,11 +178,12 @@ def live_region_follows_turns(site, native):
 
 
 def toggle_remembered(site, native):
-    """Without the lines the canvas is labelled and no log is in the tree;
-    the toggle turns the lines on during a game (the screen shown is said at
-    once, with no key), is kept for the next visit, and ?lines=0 overrides
-    it for one visit; off again, the canvas is back in the tree and R is the
-    game's key once more."""
+    """Without the lines the canvas is labelled and no log is in the tree.
+    Turned on at a race's prompt, the lines say that turn's report at once
+    (no key typed), R is theirs; turned off, the canvas is back and R is the
+    game's key again (its recording has the one R typed then). The toggle is
+    kept for the next visit, and ?lines=0 overrides it for one visit."""
+    toggle = "document.getElementById('lines').click()"
     with PageSession(site) as page:
         page.open("?seed=77")
         reader = Reader(page)
@@ -190,17 +191,27 @@ def toggle_remembered(site, native):
         check("--lines" not in page.evaluate("dravenixPage.arguments"), "the game was started in lines")
         check_canvas_labelled(reader)
         page.press("x", "KeyX", "x")
-        page.evaluate("document.getElementById('lines').click()")
-        said = reader.lines_after(0, lambda new: any(line.startswith("Cars: 1 ") for line in new),
-                                  "the car selection shown when the lines were turned on")
+        page.press(*digit("0"))
+        to_the_prompt(page, lambda: page.press(*SPACE))
+        page.evaluate(toggle)
+        said = reader.lines_after(0, commands_said, "the race's report when the lines were turned on")
         check(said[0].startswith("Line mode:"), "the line mode's keys were not said first: %s" % said[:2])
+        check(any(map(is_state, said)), "the report of the race joined has no state:\n" + "\n".join(said))
         check_canvas_hidden(reader)
-        page.evaluate("document.getElementById('lines').click()")
+        page.press("r", "KeyR", "r")
+        reader.lines_after(len(said), commands_said, "the report again")
+        page.evaluate(toggle)
         check_canvas_labelled(reader)
+        page.press("r", "KeyR", "r")
+        page.press(*ESCAPE)
+        page.wait_for("dravenixPage.state === 'ended'")
+        recorded = [line.split(" ")[1] for line in page.evaluate("dravenixPage.recording").splitlines()
+                    if line.startswith("k ")]
+        check(recorded == ["x", "0", "r", "\\x1b"], "the game read the keys %s" % recorded)
         page.evaluate("location.reload()")
         page.wait_for("window.dravenixPage && dravenixPage.state === 'playing' && dravenixPage.paints > 0")
         check(page.evaluate("!document.getElementById('lines').checked"), "turned off, the lines came back")
-        page.evaluate("document.getElementById('lines').click()")
+        page.evaluate(toggle)
         page.open("?seed=77")
         check(page.evaluate("document.getElementById('lines').checked"), "the lines were forgotten at the next visit")
         check("--lines" in page.evaluate("dravenixPage.arguments"), "the game was not started in lines")
@@ -210,7 +221,8 @@ def toggle_remembered(site, native):
         page.open("?seed=77&lines=0")
         check("--lines" not in page.evaluate("dravenixPage.arguments"), "?lines=0 started the game in lines")
         check_canvas_labelled(Reader(page))
-    print("lines off: canvas labelled; toggled on mid-game: said at once; kept; ?lines=0 for one visit")
+    print("lines off: canvas labelled; on at a race prompt: its report at once; off: R the game's; kept; "
+          "?lines=0 for one visit")
 
 
 def lines_recording_in_the_terminal(site, native):
