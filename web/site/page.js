@@ -331,7 +331,7 @@
   // A tap on the picture counts where any key does.
   canvas.addEventListener('pointerdown', event => {
     event.preventDefault();
-    keysTarget().focus();
+    keysTarget().focus({ preventScroll: true });
     if (!replaying && (page.screenKeys & ANY_KEY)) sendKey(' ', 'Space');
   });
 
@@ -366,6 +366,7 @@
   const lines = $('lines');
   try { lines.checked = localStorage.getItem('dravenix-lines') === '1'; } catch (error) { /* not kept */ }
   if (query.has('lines')) lines.checked = query.get('lines') !== '0';
+  // Focused without scrolling the side: on a phone on its side the pad stays in view.
   function keysTarget() { return lines.checked ? log : canvas; }
   function showLineMode() {
     const on = lines.checked;
@@ -385,7 +386,7 @@
     try { localStorage.setItem('dravenix-lines', lines.checked ? '1' : '0'); } catch (error) { /* not kept */ }
     const hadKeys = document.activeElement === canvas || document.activeElement === log;
     showLineMode();
-    if (hadKeys) keysTarget().focus();
+    if (hadKeys) keysTarget().focus({ preventScroll: true });
     // The game follows before its next key or screen; a waiting game is woken for it.
     if (game && game.ready) {
       game._dravenix_lines(lines.checked ? 1 : 0);
@@ -434,7 +435,7 @@
     page.arguments = instance.arguments;
     page.games++;
     createDravenix(instance);
-    if (!pad.contains(document.activeElement) && document.activeElement !== lines) keysTarget().focus();
+    if (!pad.contains(document.activeElement) && document.activeElement !== lines) keysTarget().focus({ preventScroll: true });
   }
 
   function ended(instance, status, replay, errors) {
