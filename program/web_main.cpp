@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "lines/line_front_end.h"
-
 #include "program/command_line.h"
 #include "program/game_session.h"
 #include "web/key_names.h"
@@ -187,8 +186,7 @@ int main(int argc, char* argv[]) {
                 session.setWatcher(&lines);
                 if (const std::string title = session.title(); !title.empty()) lines.sayNote(title + ".");
                 session.setPauseHook([&lines](bool paused) {
-                    lines.sayNote(paused ? "Replay paused: Space goes on, Escape ends it."
-                                                   : "Replay goes on.");
+                    lines.sayNote(paused ? "Replay paused: Space goes on, Escape ends it." : "Replay goes on.");
                 });
                 std::string note;
                 status = session.play(lines, note);

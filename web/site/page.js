@@ -363,13 +363,15 @@
   // off), else as the player last left the toggle, kept as the calm one is.
   // While it is on the lines are the game's screen for assistive technology,
   // and the log takes the keys; the canvas is kept out of its way.
-  const lines = $('lines');
-  try { lines.checked = localStorage.getItem('dravenix-lines') === '1'; } catch (error) { /* not kept */ }
-  if (query.has('lines')) lines.checked = query.get('lines') !== '0';
-  // Focused without scrolling the side: on a phone on its side the pad stays in view.
-  function keysTarget() { return lines.checked ? log : canvas; }
+  const linesBox = $('lines');
+  try { linesBox.checked = localStorage.getItem('dravenix-lines') === '1'; } catch (error) { /* not kept */ }
+  if (query.has('lines')) linesBox.checked = query.get('lines') !== '0';
+  // Where the keys go: the log while the lines are on, else the picture. (It
+  // is focused without scrolling the side, so that a phone on its side keeps
+  // its pad in view.)
+  function keysTarget() { return linesBox.checked ? log : canvas; }
   function showLineMode() {
-    const on = lines.checked;
+    const on = linesBox.checked;
     log.hidden = !on;
     if (on) {
       canvas.setAttribute('aria-hidden', 'true');
@@ -382,14 +384,14 @@
     for (const button of pad.querySelectorAll('.lines-only')) button.hidden = !on;
   }
   showLineMode();
-  lines.addEventListener('change', () => {
-    try { localStorage.setItem('dravenix-lines', lines.checked ? '1' : '0'); } catch (error) { /* not kept */ }
+  linesBox.addEventListener('change', () => {
+    try { localStorage.setItem('dravenix-lines', linesBox.checked ? '1' : '0'); } catch (error) { /* not kept */ }
     const hadKeys = document.activeElement === canvas || document.activeElement === log;
     showLineMode();
     if (hadKeys) keysTarget().focus({ preventScroll: true });
     // The game follows before its next key or screen; a waiting game is woken for it.
     if (game && game.ready) {
-      game._dravenix_lines(lines.checked ? 1 : 0);
+      game._dravenix_lines(linesBox.checked ? 1 : 0);
       if (game.wakeGame) game.wakeGame();
     }
   });
@@ -416,7 +418,7 @@
     page.state = 'starting';
     const errors = [];
     const instance = {
-      arguments: [...args, ...(calm.checked ? ['--calm'] : []), ...(lines.checked ? ['--lines'] : [])],
+      arguments: [...args, ...(calm.checked ? ['--calm'] : []), ...(linesBox.checked ? ['--lines'] : [])],
       ready: false,
       paintCells,
       sayLine,
@@ -435,7 +437,8 @@
     page.arguments = instance.arguments;
     page.games++;
     createDravenix(instance);
-    if (!pad.contains(document.activeElement) && document.activeElement !== lines) keysTarget().focus({ preventScroll: true });
+    const focus = document.activeElement;
+    if (!pad.contains(focus) && focus !== linesBox) keysTarget().focus({ preventScroll: true });
   }
 
   function ended(instance, status, replay, errors) {
