@@ -1,7 +1,9 @@
 // The page around the game: draws the cells the game paints on the canvas,
 // hands it the keys (typed anywhere on the page, or from the touch pad), and
 // offers what the native game's command line does (a seed, a recording to
-// take away, a replay at a chosen speed, the calm setting).
+// take away, a replay at a chosen speed, the calm setting, the line mode:
+// the game told in lines, put in a log that the player's screen reader
+// announces as they come).
 'use strict';
 (() => {
   const COLUMNS = 80, ROWS = 25;
@@ -13,9 +15,13 @@
   const $ = id => document.getElementById(id);
   const canvas = $('screen'), stage = $('stage'), statusLine = $('status'), notice = $('notice');
   const again = $('again'), download = $('download'), pause = $('pause'), pad = $('pad'), now = $('now');
+  const log = $('lines-log');
+  // The lines the log keeps for the reader's own commands (older ones go).
+  const KEPT_LINES = 300;
   // Set for tests and measurements: where the page is, and when (in ms since
   // the navigation began) it first drew.
-  const page = window.dravenixPage = { state: 'loading', firstScreen: null, games: 0, paints: 0, screenKeys: 0 };
+  const page = window.dravenixPage = { state: 'loading', firstScreen: null, games: 0, paints: 0, screenKeys: 0,
+                                       linesSaid: 0 };
 
   // One sentence over the picture's place: what went wrong and what to do.
   function tell(...parts) {
@@ -300,7 +306,7 @@
   const TEXT_FREE_INPUTS = new Set(['checkbox', 'radio', 'file', 'button', 'submit', 'reset', 'range', 'color']);
   function keyForTheFocus(event) {
     const focus = document.activeElement;
-    if (!focus || focus === canvas || focus === document.body) return false;
+    if (!focus || focus === canvas || focus === log || focus === document.body) return false;
     if (focus.isContentEditable || focus.tagName === 'TEXTAREA') return true;
     if (focus.tagName === 'INPUT' && !TEXT_FREE_INPUTS.has(focus.type)) return true;
     if (event.key === 'Enter' || event.key === ' ') return true;
@@ -316,7 +322,7 @@
   // The ring round the picture whenever the keys go there.
   function showWhereKeysGo() {
     const focus = document.activeElement;
-    canvas.classList.toggle('keys-here', !focus || focus === document.body || focus === canvas);
+    canvas.classList.toggle('keys-here', !focus || focus === document.body || focus === canvas || focus === log);
   }
   document.addEventListener('focusin', showWhereKeysGo);
   document.addEventListener('focusout', () => setTimeout(showWhereKeysGo));
@@ -325,7 +331,7 @@
   // A tap on the picture counts where any key does.
   canvas.addEventListener('pointerdown', event => {
     event.preventDefault();
-    canvas.focus();
+    keysTarget().focus({ preventScroll: true });
     if (!replaying && (page.screenKeys & ANY_KEY)) sendKey(' ', 'Space');
   });
 
@@ -353,6 +359,51 @@
     if (game && game.ready) game._dravenix_calm(calm.checked ? 1 : 0);
   });
 
+  // The line mode: on when the page is opened with ?lines (?lines=0 turns it
+  // off), else as the player last left the toggle, kept as the calm one is.
+  // While it is on the lines are the game's screen for assistive technology,
+  // and the log takes the keys; the canvas is kept out of its way.
+  const linesBox = $('lines');
+  try { linesBox.checked = localStorage.getItem('dravenix-lines') === '1'; } catch (error) { /* not kept */ }
+  if (query.has('lines')) linesBox.checked = query.get('lines') !== '0';
+  // Where the keys go: the log while the lines are on, else the picture. (It
+  // is focused without scrolling the side, so that a phone on its side keeps
+  // its pad in view.)
+  function keysTarget() { return linesBox.checked ? log : canvas; }
+  function showLineMode() {
+    const on = linesBox.checked;
+    log.hidden = !on;
+    if (on) {
+      canvas.setAttribute('aria-hidden', 'true');
+    } else {
+      canvas.removeAttribute('aria-hidden');
+    }
+    canvas.tabIndex = on ? -1 : 0;
+    // The lines say the keys a screen takes; the help would say them twice.
+    now.setAttribute('aria-live', on ? 'off' : 'polite');
+    for (const button of pad.querySelectorAll('.lines-only')) button.hidden = !on;
+  }
+  showLineMode();
+  linesBox.addEventListener('change', () => {
+    try { localStorage.setItem('dravenix-lines', linesBox.checked ? '1' : '0'); } catch (error) { /* not kept */ }
+    const hadKeys = document.activeElement === canvas || document.activeElement === log;
+    showLineMode();
+    if (hadKeys) keysTarget().focus({ preventScroll: true });
+    // The game follows before its next key or screen; a waiting game is woken for it.
+    if (game && game.ready) {
+      game._dravenix_lines(linesBox.checked ? 1 : 0);
+      if (game.wakeGame) game.wakeGame();
+    }
+  });
+  function sayLine(text) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    log.append(line);
+    while (log.childElementCount > KEPT_LINES) log.firstElementChild.remove();
+    log.scrollTop = log.scrollHeight;
+    page.linesSaid++;
+  }
+
   function say(text) { statusLine.textContent = text; }
 
   // `replay` is { name, bytes }: the recording, written under the player's
@@ -367,9 +418,10 @@
     page.state = 'starting';
     const errors = [];
     const instance = {
-      arguments: calm.checked ? [...args, '--calm'] : args,
+      arguments: [...args, ...(calm.checked ? ['--calm'] : []), ...(linesBox.checked ? ['--lines'] : [])],
       ready: false,
       paintCells,
+      sayLine,
       print: text => console.log(text),
       printErr: text => { errors.push(text); say(text); },
       preRun: [() => { if (replay) instance.FS.writeFile(replay.name, replay.bytes); }],
@@ -385,7 +437,8 @@
     page.arguments = instance.arguments;
     page.games++;
     createDravenix(instance);
-    if (!pad.contains(document.activeElement)) canvas.focus();
+    const focus = document.activeElement;
+    if (!pad.contains(focus) && focus !== linesBox) keysTarget().focus({ preventScroll: true });
   }
 
   function ended(instance, status, replay, errors) {

@@ -22,7 +22,7 @@ SCREEN_TEXT = "dravenixPage.cells().map(c => String.fromCharCode(c & 255)).join(
 GEOMETRY = """(() => {
   const box = id => { const r = document.getElementById(id).getBoundingClientRect();
     return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height}; };
-  const buttons = [...document.querySelectorAll('#pad button')].map(b => {
+  const buttons = [...document.querySelectorAll('#pad button:not([hidden])')].map(b => {
     const r = b.getBoundingClientRect();
     return {label: b.getAttribute('aria-label') || '', width: r.width, height: r.height}; });
   return {canvas: box('screen'), pad: box('pad'), stage: box('stage'), help: box('help'), buttons,
@@ -41,20 +41,23 @@ def screen_fits(site):
     """Phones in both orientations and windows too small for the picture at
     its own size: the picture as large as the space allows in the cells'
     proportions, wholly on screen, the pad beside it (landscape) or below it
-    (portrait) and never over it, nothing to scroll."""
+    (portrait) and never over it, nothing to scroll; in the line mode too,
+    its log beside the pad and its own two keys on it."""
     cases = [
-        # width, height, ratio, phone, least canvas width, where the pad is
-        (390, 844, 3, True, 380, "below"),
-        (844, 390, 3, True, 600, "beside"),
-        (360, 740, 2, True, 350, "below"),
-        (600, 350, 1, False, 370, None),
-        (700, 1000, 1.5, False, 650, None),
+        # width, height, ratio, phone, least canvas width, where the pad is, lines
+        (390, 844, 3, True, 380, "below", False),
+        (844, 390, 3, True, 600, "beside", False),
+        (360, 740, 2, True, 350, "below", False),
+        (360, 740, 2, True, 350, "below", True),
+        (844, 390, 3, True, 600, "beside", True),
+        (600, 350, 1, False, 370, None, False),
+        (700, 1000, 1.5, False, 650, None, False),
     ]
     with PageSession(site) as page:
-        for width, height, ratio, phone, least, pad_at in cases:
-            name = "%dx%d at %s%s" % (width, height, ratio, " (phone)" if phone else "")
+        for width, height, ratio, phone, least, pad_at, lines in cases:
+            name = "%dx%d at %s%s%s" % (width, height, ratio, " (phone)" if phone else "", " in lines" if lines else "")
             page.screen_size(width, height, ratio, phone)
-            page.open("?seed=3")
+            page.open("?seed=3" + ("&lines" if lines else ""))
             page.wait_for("dravenixPage.layout && dravenixPage.layout.ratio === %s" % ratio)
             g = page.evaluate(GEOMETRY)
             canvas = g["canvas"]
@@ -80,6 +83,9 @@ def screen_fits(site):
                 check(pad["left"] >= canvas["right"], "%s: the pad is not beside the picture: %s, %s" % (name, pad, canvas))
             else:
                 check(pad["top"] >= canvas["bottom"], "%s: the pad is not below the picture: %s, %s" % (name, pad, canvas))
+            line_keys = [b for b in g["buttons"] if b["label"][:2] in ("R:", "D:")]
+            check(len(line_keys) == (2 if lines else 0), "%s: the pad offers %s of the line mode's keys"
+                  % (name, [b["label"] for b in line_keys]))
             small = [b for b in g["buttons"] if b["width"] < 44 or b["height"] < 44]
             check(not small, "%s: buttons under 44 CSS pixels: %s" % (name, small))
             unnamed = [b for b in g["buttons"] if len(b["label"]) < 3]
