@@ -206,8 +206,8 @@ parts=(
   'window|ENVIRONMENT|~|DISPLAY, WAYLAND_DISPLAY When set, a game started without a terminal opens its window. XDG_DATA_HOME'
   'window|EXIT STATUS|~|1 The game could not start or go on: no usable terminal (or window, or font), a replay file that will not do'
   'terminal-only|EXIT STATUS|~|1 The game could not start or go on: no usable terminal, a replay file that will not do'
-  "window|FILES|=|/usr/share/consolefonts/default8x16.psf.gz The window's font, unless --font names another. Otherwise the game reads and writes only the files named by --record, --replay and --continue, and keeps no scores, settings or saved games."
-  'terminal-only|FILES|=|The game reads and writes only the files named by --record, --replay and --continue, and keeps no scores, settings or saved games.'
+  "window|FILES|~|/usr/share/consolefonts/default8x16.psf.gz The window's font, unless --font names another. Otherwise the game reads and writes only the files named by --record, --replay and --continue, and the data folder of kept games. \$XDG_DATA_HOME/dravenix/ Every game played is kept here"
+  'terminal-only|FILES|~|The game reads and writes only the files named by --record, --replay and --continue, and the data folder of kept games. $XDG_DATA_HOME/dravenix/ Every game played is kept here'
 )
 this_build=$([ "$window_built" = 1 ] && echo window || echo terminal-only)
 # One section of a rendered page on one line, its spaces collapsed.
