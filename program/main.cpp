@@ -90,6 +90,7 @@ int playInWindow(dravenix::GameSession& session, const dravenix::CommandLine& li
     if (!window) {
         session.abandon();
         complain("dravenix: " + problem);
+        dravenix::showProblemWithoutTerminal(dravenix::printableMessage(problem));
         return 1;
     }
     if (!notice.empty()) complain("dravenix: " + notice);

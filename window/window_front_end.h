@@ -57,6 +57,13 @@ struct WindowSettings {
     bool vgaShape = false;
 };
 
+// When standard error is no terminal (the game started from a desktop's
+// menu), shows `problem`, the reason the game cannot start in its window, in
+// a message window titled "Dravenix cannot start", and returns once the
+// player has dismissed it; at once when a terminal is there to read the line
+// on standard error, or when no message window can be shown.
+void showProblemWithoutTerminal(const std::string& problem);
+
 class WindowFrontEnd : public LiveFrontEnd {
 public:
     // Reads the font, then opens the window; or returns null with a one-line

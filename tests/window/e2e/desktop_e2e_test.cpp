@@ -242,6 +242,7 @@ TEST(WindowOnDesktops, TheVgaShapeAndFillingInAWindow) {
 TEST(WindowOnDesktops, AnEightBitDisplayIsRefusedBeforeAnyWindow) {
     XServer server("1024x768x8");
     WindowGame game(server, {"--window"});
+    EXPECT_TRUE(game.dismissProblemBox());
     EXPECT_EQ(game.waitForExit(10.0), 1);
     EXPECT_EQ(game.errors(),
               "dravenix: the display has 8-bit colour; the window needs 15-bit colour or more (play in a terminal with "
@@ -348,6 +349,7 @@ TEST(WindowOnDesktops, FontsThatCannotBeReadOrDoNotFit) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     {
         WindowGame game(server, {"--window", "--font", pipe});
+        EXPECT_TRUE(game.dismissProblemBox());
         EXPECT_EQ(game.waitForExit(10.0), 1);
         EXPECT_EQ(game.errors(), "dravenix: cannot use the font " + pipe + ": it is not a regular file\n");
     }
@@ -373,7 +375,9 @@ TEST(WindowOnDesktops, TheWindowHasTheGamesIconAndLeavesTheCompositorOn) {
     WindowGame game(server, {"--window"});
     ASSERT_NE(game.window(), 0u) << game.errors();
     std::optional<std::vector<unsigned long>> icon;
-    ASSERT_TRUE(waitUntil([&] { return (icon = property(server, game.window(), "_NET_WM_ICON")).has_value(); }, 10.0));
+    ASSERT_TRUE(waitUntil([&] { return (icon = property(server, game.window(), "_NET_WM_ICON")).has_value(); }, 10.0))
+        << "window " << game.window() << " search: " << runTool({"xdotool", "search", "--name", "Dravenix"})
+        << " tree: " << runTool({"xwininfo", "-root", "-tree"}) << " props: " << runTool({"xprop", "-id", std::to_string(game.window())});
     ASSERT_GE(icon->size(), 2u + 48u * 48u);
     EXPECT_EQ((*icon)[0], 48u);
     EXPECT_EQ((*icon)[1], 48u);

@@ -1,6 +1,7 @@
 #include "tests/window/e2e/x_session.h"
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -101,16 +102,82 @@ WindowGame::WindowGame(const XServer& server, const std::vector<std::string>& ar
     game_.emplace(argv, setup);
 }
 
-unsigned long WindowGame::window() {
-    if (window_ != 0) return window_;
+unsigned long findWindow(const std::string& name, double seconds) {
+    unsigned long window = 0;
     waitUntil(
         [&] {
             int status = 0;
-            const std::string found = runTool({"xdotool", "search", "--name", "^Dravenix( - replay of .*)?$"}, &status);
-            if (status == 0 && !found.empty()) window_ = std::stoul(found);
-            return window_ != 0;
+            const std::string found = runTool({"xdotool", "search", "--name", name}, &status);
+            if (status == 0 && !found.empty()) window = std::stoul(found);
+            return window != 0;
         },
-        10.0);
+        seconds);
+    return window;
+}
+
+namespace {
+
+// The window's UTF-8 name, else its name in the old encoding.
+std::string nameOf(Display* display, Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 8)
+        name.assign(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr) XFree(data);
+    char* old = nullptr;
+    if (name.empty() && XFetchName(display, window, &old) != 0 && old != nullptr) name = old;
+    if (old != nullptr) XFree(old);
+    return name;
+}
+
+Window findNamedBelow(Display* display, Window parent, const std::string& name) {
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int k = 0; k < count && found == 0; ++k)
+        found = nameOf(display, children[k]) == name ? children[k] : findNamedBelow(display, children[k], name);
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+unsigned long findWindowNamed(const XServer& server, const std::string& name, double seconds) {
+    Display* display = XOpenDisplay(server.display().c_str());
+    if (display == nullptr) throw std::runtime_error("cannot reach " + server.display());
+    Window found = 0;
+    waitUntil([&] { return (found = findNamedBelow(display, DefaultRootWindow(display), name)) != 0; }, seconds);
+    XCloseDisplay(display);
+    return found;
+}
+
+void closeWindow(const XServer& server, unsigned long window) {
+    Display* display = XOpenDisplay(server.display().c_str());
+    if (display == nullptr) throw std::runtime_error("cannot reach " + server.display());
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+unsigned long WindowGame::window() {
+    if (window_ != 0) return window_;
+    window_ = findWindow("^Dravenix( - replay of .*)?$");
     // No window manager gives it the keyboard.
     if (window_ != 0) runTool({"xdotool", "windowfocus", std::to_string(window_)});
     return window_;
@@ -133,33 +200,33 @@ test::Picture WindowGame::screenshot() {
     // A window being mapped again (full screen on or off) cannot be taken
     // for a moment: try again for a while before giving up.
     SDL_Surface* surface = nullptr;
+    std::string said;
+    int tries = 0;
+    const auto began = std::chrono::steady_clock::now();
     waitUntil(
         [&] {
-            runTool({"import", "-window", std::to_string(window()), "bmp3:" + file.string()});
+            ++tries;
+            said = test::runCommand({"import", "-window", std::to_string(window()), "bmp3:" + file.string()}).output;
             surface = SDL_LoadBMP(file.c_str());
             std::filesystem::remove(file);
             return surface != nullptr;
         },
         5.0);
-    if (surface == nullptr) throw std::runtime_error(std::string("no screenshot: ") + SDL_GetError());
+    if (surface == nullptr)
+        throw std::runtime_error(std::string("no screenshot: ") + SDL_GetError() + "; import said: " + said + " after " +
+                                 std::to_string(tries) + " tries in " +
+                                 std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()) + " s");
     test::Picture picture(surface);
     SDL_FreeSurface(surface);
     return picture;
 }
 
-void WindowGame::close() {
-    Display* display = XOpenDisplay(server_.display().c_str());
-    if (display == nullptr) throw std::runtime_error("cannot reach " + server_.display());
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window();
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window(), False, NoEventMask, &event);
-    XFlush(display);
-    XCloseDisplay(display);
+void WindowGame::close() { closeWindow(server_, window()); }
+
+bool WindowGame::dismissProblemBox() {
+    const unsigned long box = findWindowNamed(server_, "Dravenix cannot start");
+    if (box != 0) closeWindow(server_, box);
+    return box != 0;
 }
 
 std::string WindowGame::output() const { return scratch_.read("out"); }

@@ -49,6 +49,15 @@ private:
 // Runs a program to its end (looked up on PATH); its standard output.
 std::string runTool(const std::vector<std::string>& argv, int* status = nullptr);
 
+// The first window whose name matches the regular expression, once there
+// is one (waits up to `seconds`); 0 if none came.
+unsigned long findWindow(const std::string& name, double seconds = 10.0);
+// The same for a window named exactly `name`, by its UTF-8 name too (which
+// xdotool does not read).
+unsigned long findWindowNamed(const XServer& server, const std::string& name, double seconds = 10.0);
+// Asks a window to close, as its close button does.
+void closeWindow(const XServer& server, unsigned long window);
+
 // The game started with the given arguments on the server's display.
 class WindowGame {
 public:
@@ -65,6 +74,9 @@ public:
     test::Picture screenshot();
     // Asks the window to close, as its close button does.
     void close();
+    // Closes the message window that says why the game cannot start, once
+    // it shows (waits up to 10 s); false if none came.
+    bool dismissProblemBox();
     std::optional<int> waitForExit(double seconds) { return game_->waitForExit(seconds); }
     int pid() const { return game_->pid(); }
     std::string output() const;
