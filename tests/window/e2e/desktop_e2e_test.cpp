@@ -239,6 +239,67 @@ TEST(WindowOnDesktops, TheVgaShapeAndFillingInAWindow) {
     }
 }
 
+// Where the window is on the screen, its frame left out.
+struct Place {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+Place placeOf(const XServer& server, unsigned long window) {
+    Display* display = openDisplay(server);
+    XWindowAttributes attributes{};
+    Place place;
+    Window child = 0;
+    if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &place.x, &place.y, &child) != 0) {
+        place.width = attributes.width;
+        place.height = attributes.height;
+    }
+    XCloseDisplay(display);
+    return place;
+}
+
+// Under a window manager the first window opens with its frame (title bar
+// and borders) inside the screen, in every shape.
+TEST(WindowOnDesktops, TheFirstWindowOpensWithItsFrameInsideTheScreen) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Geometry opening;
+    };
+    // 1440x1080 would fit the screen only without a title bar.
+    const std::vector<Case> cases{
+        {{"--window"}, {1440, 800}},
+        {{"--window", "--vga-shape"}, {720, 540}},
+        {{"--window", "--fill", "--vga-shape"}, {720, 540}},
+    };
+    XServer server;
+    WindowManager manager(server);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::PrintToString(test.arguments));
+        WindowGame game(server, test.arguments);
+        ASSERT_NE(game.window(), 0u) << game.errors();
+        std::optional<std::vector<unsigned long>> frame;
+        Place place;
+        ASSERT_TRUE(waitUntil([&] {
+            frame = property(server, game.window(), "_NET_FRAME_EXTENTS");
+            place = placeOf(server, game.window());
+            return frame && frame->size() == 4 && place.width == test.opening.width && place.height == test.opening.height;
+        }, 10.0)) << place.width << "x" << place.height;
+        const auto left = static_cast<int>((*frame)[0]);
+        const auto right = static_cast<int>((*frame)[1]);
+        const auto top = static_cast<int>((*frame)[2]);
+        const auto bottom = static_cast<int>((*frame)[3]);
+        EXPECT_GT(top, 0) << "no title bar";
+        EXPECT_GE(place.x - left, 0);
+        EXPECT_GE(place.y - top, 0);
+        EXPECT_LE(place.x + place.width + right, 1920);
+        EXPECT_LE(place.y + place.height + bottom, 1080);
+        game.close();
+        EXPECT_EQ(game.waitForExit(10.0), 0);
+    }
+}
+
 TEST(WindowOnDesktops, AnEightBitDisplayIsRefusedBeforeAnyWindow) {
     XServer server("1024x768x8");
     WindowGame game(server, {"--window"});
