@@ -154,8 +154,8 @@ SdlWindow::SdlWindow(const CellFont& font, PictureShape shape) : picture_(font),
     window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture_.width(),
                                    picture_.height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (!window_) throw WindowUnavailable(std::string("the window cannot be opened (") + SDL_GetError() + ")");
-    placeFirstWindow();
     setIcon(window_.get());
+    placeFirstWindow();
     // To see the window go when another program destroys it.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     picture_.setShape(windowShape_);

@@ -53,26 +53,6 @@ Geometry geometryOf(const XServer& server, unsigned long window) {
     return geometry;
 }
 
-// A property of 32-bit items, or nothing when the window lacks it.
-std::optional<std::vector<unsigned long>> property(const XServer& server, unsigned long window, const char* name) {
-    Display* display = openDisplay(server);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::optional<std::vector<unsigned long>> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 16, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        type != None && format == 32) {
-        const auto* items = reinterpret_cast<const unsigned long*>(data);
-        values.emplace(items, items + count);
-    }
-    if (data != nullptr) XFree(data);
-    XCloseDisplay(display);
-    return values;
-}
-
 // Pixels of `shown` whose place in `picture` (by the layout's stretch) has
 // no matching pixel within one pixel, outside the blinking prompt's row.
 int stretchMismatches(const test::Picture& shown, const test::Picture& picture, PictureLayout layout) {
@@ -117,10 +97,11 @@ public:
         for (int attempt = 0; attempt < 3; ++attempt) {
             wm_.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, scratch_.path() / "out",
                         scratch_.path() / "err");
-            // It has taken over once it names its supporting window.
+            // It names its supporting window early in its start, and frames
+            // windows only once it has started.
             if (waitUntil([&] { return property(server, root, "_NET_SUPPORTING_WM_CHECK").has_value() ||
                                        wm_->waitForExit(0.0).has_value(); }, 10.0) &&
-                !wm_->waitForExit(0.0))
+                framesAWindow(server))
                 return;
         }
         std::ifstream err(scratch_.path() / "err");
@@ -135,6 +116,24 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
 
 private:
+    // Whether it frames a window of the test's own, mapped for the purpose
+    // (and gone after); a window manager that has ended frames none. While
+    // it starts, openbox loses the requests to map a window (such a window
+    // never shows), so the window is mapped again until it is framed.
+    bool framesAWindow(const XServer& server) const {
+        Display* display = openDisplay(server);
+        const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+        bool framed = false;
+        for (int slice = 0; slice < 100 && !framed && !wm_->waitForExit(0.0); ++slice) {
+            XMapWindow(display, probe);
+            XFlush(display);
+            framed = waitUntilFramed(server, probe, 0.2);
+        }
+        XDestroyWindow(display, probe);
+        XCloseDisplay(display);
+        return framed && !wm_->waitForExit(0.0);
+    }
+
     test::ScratchFolder scratch_;
     std::optional<Child> wm_;
 };
@@ -279,13 +278,11 @@ TEST(WindowOnDesktops, TheFirstWindowOpensWithItsFrameInsideTheScreen) {
         SCOPED_TRACE(::testing::PrintToString(test.arguments));
         WindowGame game(server, test.arguments);
         ASSERT_NE(game.window(), 0u) << game.errors();
-        std::optional<std::vector<unsigned long>> frame;
-        Place place;
-        ASSERT_TRUE(waitUntil([&] {
-            frame = property(server, game.window(), "_NET_FRAME_EXTENTS");
-            place = placeOf(server, game.window());
-            return frame && frame->size() == 4 && place.width == test.opening.width && place.height == test.opening.height;
-        }, 10.0)) << place.width << "x" << place.height;
+        const std::optional<std::vector<unsigned long>> frame = waitForProperty(server, game.window(), "_NET_FRAME_EXTENTS");
+        ASSERT_TRUE(frame && frame->size() == 4);
+        const Place place = placeOf(server, game.window());
+        EXPECT_EQ(place.width, test.opening.width);
+        EXPECT_EQ(place.height, test.opening.height);
         const auto left = static_cast<int>((*frame)[0]);
         const auto right = static_cast<int>((*frame)[1]);
         const auto top = static_cast<int>((*frame)[2]);
@@ -357,6 +354,7 @@ TEST(WindowOnDesktops, AClosedOutputAtTheEndStillShowsTheTextAndEndsWithZero) {
         if (status == 0 && !found.empty()) window = std::stoul(found);
         return window != 0;
     }, 10.0));
+    ASSERT_TRUE(waitUntilViewable(server, window));
     runTool({"xdotool", "windowfocus", std::to_string(window)});
     const auto shot = [&] {
         const std::filesystem::path file = scratch.path() / "shot.bmp";
@@ -435,10 +433,8 @@ TEST(WindowOnDesktops, TheWindowHasTheGamesIconAndLeavesTheCompositorOn) {
     WindowManager manager(server);
     WindowGame game(server, {"--window"});
     ASSERT_NE(game.window(), 0u) << game.errors();
-    std::optional<std::vector<unsigned long>> icon;
-    ASSERT_TRUE(waitUntil([&] { return (icon = property(server, game.window(), "_NET_WM_ICON")).has_value(); }, 10.0))
-        << "window " << game.window() << " search: " << runTool({"xdotool", "search", "--name", "Dravenix"})
-        << " tree: " << runTool({"xwininfo", "-root", "-tree"}) << " props: " << runTool({"xprop", "-id", std::to_string(game.window())});
+    const std::optional<std::vector<unsigned long>> icon = waitForProperty(server, game.window(), "_NET_WM_ICON");
+    ASSERT_TRUE(icon) << game.errors();
     ASSERT_GE(icon->size(), 2u + 48u * 48u);
     EXPECT_EQ((*icon)[0], 48u);
     EXPECT_EQ((*icon)[1], 48u);

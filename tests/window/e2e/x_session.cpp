@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -175,9 +176,105 @@ void closeWindow(const XServer& server, unsigned long window) {
     XCloseDisplay(display);
 }
 
+namespace {
+
+// A connection of the test's own (a new server may refuse the first tries).
+Display* connect(const XServer& server) {
+    Display* display = nullptr;
+    waitUntil([&] { return (display = XOpenDisplay(server.display().c_str())) != nullptr; }, 5.0);
+    if (display == nullptr) throw std::runtime_error("cannot reach " + server.display());
+    return display;
+}
+
+std::optional<std::vector<unsigned long>> readProperty(Display* display, Window window, Atom name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<std::vector<unsigned long>> values;
+    if (XGetWindowProperty(display, window, name, 0, 1 << 16, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        type != None && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        values.emplace(items, items + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
+// Asks `ready` at once, then again after each event about the window, its
+// properties or any window on the screen (a window manager's frame), until
+// it holds or `seconds` have passed.
+bool waitOnEvents(const XServer& server, Window window, const std::function<bool(Display*)>& ready, double seconds) {
+    Display* display = connect(server);
+    XSelectInput(display, window, StructureNotifyMask | PropertyChangeMask);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    // The selection holds before the first look, so that no change between
+    // the two is missed.
+    XSync(display, False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    bool done = ready(display);
+    while (!done) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (XPending(display) == 0) {
+            pollfd events{ConnectionNumber(display), POLLIN, 0};
+            ::poll(&events, 1, static_cast<int>(left.count()));
+        }
+        XEvent event;
+        while (XPending(display) > 0) XNextEvent(display, &event);
+        done = ready(display);
+    }
+    XCloseDisplay(display);
+    return done;
+}
+
+}  // namespace
+
+bool waitUntilViewable(const XServer& server, unsigned long window, double seconds) {
+    return waitOnEvents(server, window, [&](Display* display) {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }, seconds);
+}
+
+bool waitUntilFramed(const XServer& server, unsigned long window, double seconds) {
+    return waitOnEvents(server, window, [&](Display* display) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        const bool known = XQueryTree(display, window, &root, &parent, &children, &count) != 0;
+        if (children != nullptr) XFree(children);
+        return known && parent != root;
+    }, seconds);
+}
+
+std::optional<std::vector<unsigned long>> property(const XServer& server, unsigned long window, const std::string& name) {
+    Display* display = connect(server);
+    std::optional<std::vector<unsigned long>> values = readProperty(display, window, XInternAtom(display, name.c_str(), False));
+    XCloseDisplay(display);
+    return values;
+}
+
+std::optional<std::vector<unsigned long>> waitForProperty(const XServer& server, unsigned long window,
+                                                         const std::string& name, double seconds) {
+    std::optional<std::vector<unsigned long>> values;
+    waitOnEvents(server, window, [&](Display* display) {
+        values = readProperty(display, window, XInternAtom(display, name.c_str(), False));
+        return values && !values->empty();
+    }, seconds);
+    return values;
+}
+
 unsigned long WindowGame::window() {
     if (window_ != 0) return window_;
     window_ = findWindow("^Dravenix( - replay of .*)?$");
+    // Named before it shows: nothing can be seen of it or typed into it
+    // until it is mapped.
+    if (window_ != 0 && !waitUntilViewable(server_, window_)) window_ = 0;
     // No window manager gives it the keyboard.
     if (window_ != 0) runTool({"xdotool", "windowfocus", std::to_string(window_)});
     return window_;
@@ -197,25 +294,20 @@ void WindowGame::press(const std::vector<std::string>& keys) {
 
 test::Picture WindowGame::screenshot() {
     const std::filesystem::path file = scratch_.path() / "shot.bmp";
-    // A window being mapped again (full screen on or off) cannot be taken
-    // for a moment: try again for a while before giving up.
-    SDL_Surface* surface = nullptr;
+    // import reads a window only while it shows, so each try waits for that;
+    // a try can still fail when the window changes size during it.
+    constexpr int kTries = 5;
     std::string said;
-    int tries = 0;
-    const auto began = std::chrono::steady_clock::now();
-    waitUntil(
-        [&] {
-            ++tries;
-            said = test::runCommand({"import", "-window", std::to_string(window()), "bmp3:" + file.string()}).output;
-            surface = SDL_LoadBMP(file.c_str());
-            std::filesystem::remove(file);
-            return surface != nullptr;
-        },
-        5.0);
+    SDL_Surface* surface = nullptr;
+    for (int attempt = 0; attempt < kTries && surface == nullptr; ++attempt) {
+        if (!waitUntilViewable(server_, window())) throw std::runtime_error("no screenshot: the window does not show");
+        said = test::runCommand({"import", "-window", std::to_string(window()), "bmp3:" + file.string()}).output;
+        surface = SDL_LoadBMP(file.c_str());
+        std::filesystem::remove(file);
+    }
     if (surface == nullptr)
-        throw std::runtime_error(std::string("no screenshot: ") + SDL_GetError() + "; import said: " + said + " after " +
-                                 std::to_string(tries) + " tries in " +
-                                 std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()) + " s");
+        throw std::runtime_error("no screenshot in " + std::to_string(kTries) + " tries: " + SDL_GetError() +
+                                 "; import said: " + said);
     test::Picture picture(surface);
     SDL_FreeSurface(surface);
     return picture;

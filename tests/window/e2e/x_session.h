@@ -58,6 +58,19 @@ unsigned long findWindowNamed(const XServer& server, const std::string& name, do
 // Asks a window to close, as its close button does.
 void closeWindow(const XServer& server, unsigned long window);
 
+// Waits on the server's events (not by polling) until the window shows: it
+// and, under a window manager, its frame are mapped. False after `seconds`.
+bool waitUntilViewable(const XServer& server, unsigned long window, double seconds = 10.0);
+// Waits on the server's events until a window manager has put the window
+// in a frame of its own (its parent is no longer the root window).
+bool waitUntilFramed(const XServer& server, unsigned long window, double seconds = 10.0);
+// A property of 32-bit items as it is now, or nothing when the window lacks it.
+std::optional<std::vector<unsigned long>> property(const XServer& server, unsigned long window, const std::string& name);
+// The property once the window has it, waiting on the server's events for it
+// to be set (by the game, or by a window manager); nothing after `seconds`.
+std::optional<std::vector<unsigned long>> waitForProperty(const XServer& server, unsigned long window,
+                                                         const std::string& name, double seconds = 10.0);
+
 // The game started with the given arguments on the server's display.
 class WindowGame {
 public:
