@@ -53,6 +53,27 @@ Geometry geometryOf(const XServer& server, unsigned long window) {
     return geometry;
 }
 
+// Where the window is on the screen, its frame left out.
+struct Place {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+Place placeOf(const XServer& server, unsigned long window) {
+    Display* display = openDisplay(server);
+    XWindowAttributes attributes{};
+    Place place;
+    Window child = 0;
+    if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &place.x, &place.y, &child) != 0) {
+        place.width = attributes.width;
+        place.height = attributes.height;
+    }
+    XCloseDisplay(display);
+    return place;
+}
+
 // Pixels of `shown` whose place in `picture` (by the layout's stretch) has
 // no matching pixel within one pixel, outside the blinking prompt's row.
 int stretchMismatches(const test::Picture& shown, const test::Picture& picture, PictureLayout layout) {
@@ -163,21 +184,30 @@ TEST(WindowOnDesktops, LaptopScreensOpenAtScaleOneAndFullScreenFillsThemBothWays
         const test::Picture windowed = game.screenshot();
         EXPECT_EQ(windowed.width(), 720);
         EXPECT_EQ(windowed.height(), 400);
+        const Place before = placeOf(server, game.window());
 
-        // Full screen, then back: laid out again each time, whatever
-        // reported the new size.
-        game.press({"F11"});
+        // Full screen, then back, twice, by either key: laid out again each
+        // time, whatever reported the new size.
         const PictureLayout full = layoutPicture(screenWidth, screenHeight, 720, 400, {true, false});
-        ASSERT_TRUE(waitUntil([&] { const test::Picture shot = game.screenshot();
-                                    return shot.width() == screenWidth && shot.height() == screenHeight &&
-                                           stretchMismatches(shot, windowed, full) == 0; }, 10.0))
-            << stretchMismatches(game.screenshot(), windowed, full) << " pixels off in " << game.screenshot().width() << "x"
-            << game.screenshot().height();
         EXPECT_EQ(full.width, screenWidth) << "as wide as the screen";
-        game.press({"F11"});
-        ASSERT_TRUE(waitUntil([&] { const test::Picture shot = game.screenshot();
-                                    return shot.width() == 720 && shot.height() == 400 &&
-                                           row(shot, 1, one) == row(windowed, 1, one); }, 10.0));
+        for (const auto& [into, outOf] : {std::pair<const char*, const char*>{"F11", "alt+Return"}, {"alt+Return", "F11"}}) {
+            SCOPED_TRACE(std::string("into full screen by ") + into + ", out of it by " + outOf);
+            game.press({into});
+            ASSERT_TRUE(waitUntil([&] { const test::Picture shot = game.screenshot();
+                                        return shot.width() == screenWidth && shot.height() == screenHeight &&
+                                               stretchMismatches(shot, windowed, full) == 0; }, 10.0))
+                << stretchMismatches(game.screenshot(), windowed, full) << " pixels off in " << game.screenshot().width()
+                << "x" << game.screenshot().height();
+            game.press({outOf});
+            // Back as it was, where it was.
+            ASSERT_TRUE(waitUntil([&] { const test::Picture shot = game.screenshot();
+                                        const Place now = placeOf(server, game.window());
+                                        return shot.width() == 720 && shot.height() == 400 &&
+                                               row(shot, 1, one) == row(windowed, 1, one) && now.x == before.x &&
+                                               now.y == before.y; }, 10.0))
+                << placeOf(server, game.window()).x << "," << placeOf(server, game.window()).y << " instead of " << before.x
+                << "," << before.y;
+        }
         game.close();
         EXPECT_EQ(game.waitForExit(10.0), 0);
         EXPECT_EQ(game.errors(), "");
@@ -236,27 +266,6 @@ TEST(WindowOnDesktops, TheVgaShapeAndFillingInAWindow) {
         game.close();
         EXPECT_EQ(game.waitForExit(10.0), 0);
     }
-}
-
-// Where the window is on the screen, its frame left out.
-struct Place {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-Place placeOf(const XServer& server, unsigned long window) {
-    Display* display = openDisplay(server);
-    XWindowAttributes attributes{};
-    Place place;
-    Window child = 0;
-    if (XGetWindowAttributes(display, window, &attributes) != 0 &&
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &place.x, &place.y, &child) != 0) {
-        place.width = attributes.width;
-        place.height = attributes.height;
-    }
-    XCloseDisplay(display);
-    return place;
 }
 
 // Under a window manager the first window opens with its frame (title bar
