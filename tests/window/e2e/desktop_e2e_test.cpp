@@ -349,6 +349,25 @@ TEST(WindowOnDesktops, AHangUpEndsTheGameAsTerminatingDoesWithTheRecordingComple
     }
 }
 
+// Started under nohup, the game has hang-ups ignored from the start, and
+// they stay ignored: it plays on after one, and ends as the player ends it.
+TEST(WindowOnDesktops, UnderNohupAHangUpIsIgnored) {
+    XServer server;
+    WindowGame game(server, {"--window"}, {}, {"nohup"});
+    ASSERT_NE(game.window(), 0u) << game.errors();
+    ASSERT_TRUE(waitUntil([&] { return row(game.screenshot(), 25, {2, 0, 0}).find("Press any key") != std::string::npos; },
+                          10.0));
+    // nohup hands its process over to the game.
+    ::kill(game.pid(), SIGHUP);
+    // A key typed after the hang-up is taken: the game did not end at it.
+    game.press({"x"});
+    EXPECT_TRUE(waitUntil([&] { return row(game.screenshot(), 16, {2, 0, 0}).find("(0) BEGIN RACE!") != std::string::npos; },
+                          10.0));
+    game.close();
+    EXPECT_EQ(game.waitForExit(10.0), 0);
+    EXPECT_EQ(game.errors(), "");
+}
+
 TEST(WindowOnDesktops, AClosedOutputAtTheEndStillShowsTheTextAndEndsWithZero) {
     XServer server;
     test::ScratchFolder scratch;

@@ -39,6 +39,10 @@ Child::Child(const std::vector<std::string>& argv, const std::filesystem::path& 
       }()) {}
 
 XServer::XServer(const std::string& screen) {
+    // A window that goes away while a test looks at it (the game ended) is
+    // seen in what the calls return; Xlib's own handler would end the test
+    // process at the first error instead.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
     std::array<int, 2> ends{};
     if (::pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
@@ -90,9 +94,10 @@ std::string runTool(const std::vector<std::string>& argv, int* status) {
 }
 
 WindowGame::WindowGame(const XServer& server, const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& environment)
+                       const std::vector<std::string>& environment, const std::vector<std::string>& launcher)
     : server_(server) {
-    std::vector<std::string> argv{DRAVENIX_BINARY};
+    std::vector<std::string> argv = launcher;
+    argv.push_back(DRAVENIX_BINARY);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     // Only a sanitizer build reads it.
     test::ProcessSetup setup;
@@ -215,8 +220,13 @@ bool waitOnEvents(const XServer& server, Window window, const std::function<bool
     // the two is missed.
     XSync(display, False);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto exists = [&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, window, &attributes) != 0;
+    };
     bool done = ready(display);
-    while (!done) {
+    // A window that is gone never comes to anything.
+    while (!done && exists()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         if (XPending(display) == 0) {
@@ -300,7 +310,7 @@ test::Picture WindowGame::screenshot() {
     std::string said;
     SDL_Surface* surface = nullptr;
     for (int attempt = 0; attempt < kTries && surface == nullptr; ++attempt) {
-        if (!waitUntilViewable(server_, window())) throw std::runtime_error("no screenshot: the window does not show");
+        if (!waitUntilViewable(server_, window())) throw std::runtime_error("no screenshot: the window is gone or does not show");
         said = test::runCommand({"import", "-window", std::to_string(window()), "bmp3:" + file.string()}).output;
         surface = SDL_LoadBMP(file.c_str());
         std::filesystem::remove(file);

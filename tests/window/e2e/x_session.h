@@ -74,9 +74,10 @@ std::optional<std::vector<unsigned long>> waitForProperty(const XServer& server,
 // The game started with the given arguments on the server's display.
 class WindowGame {
 public:
-    // `environment`: variables ("NAME=value") besides this process's.
+    // `environment`: variables ("NAME=value") besides this process's;
+    // `launcher`: a program and its arguments that start the game (nohup).
     WindowGame(const XServer& server, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment = {});
+               const std::vector<std::string>& environment = {}, const std::vector<std::string>& launcher = {});
     // The game's window, once it exists (waits up to 10 s); 0 if never.
     unsigned long window();
     // The window's title as X has it.
