@@ -4,8 +4,8 @@
 // all the program sees; SDL stays inside window/.
 //
 // - The window opens at the largest whole-number scale that fits the
-//   display's usable area (smaller than scale 1 for a font too large for
-//   it). It can be resized (the picture keeps a whole-number scale, or fills
+//   display's usable area with the window manager's frame around it
+//   (smaller than scale 1 for a font too large for it). It can be resized (the picture keeps a whole-number scale, or fills
 //   the window when asked, centred, the rest black); Alt+Enter and F11
 //   switch full screen on and off, where the picture fills the screen and
 //   the pointer hides. The picture is laid out again at every change of size.
