@@ -219,6 +219,7 @@ int playInWindow(dravenix::GameSession& session, dravenix::GameKeeping& keeping,
     if (!window) {
         session.abandon();
         complain("dravenix: " + problem);
+        dravenix::showProblemWithoutTerminal(dravenix::printableMessage(problem));
         return 1;
     }
     if (!notice.empty()) complain("dravenix: " + notice);

@@ -108,7 +108,8 @@ void KeyTranslator::text(std::string_view typed) {
     if (after == AfterPress::IsDropped || typed.empty()) return;
     // Each character is a key of its own, as a terminal would send it; the
     // first takes the place of the press that typed it.
-    bool replace = after == AfterPress::Replaces;
+    // (A press already handed out or forgotten is not there to replace.)
+    bool replace = after == AfterPress::Replaces && !keys_.empty();
     for (std::size_t at = 0; at < typed.size();) {
         const std::size_t length = std::min(utf8Length(static_cast<unsigned char>(typed[at])), typed.size() - at);
         std::string character(typed.substr(at, length));

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include <fcntl.h>
@@ -75,128 +76,172 @@ std::optional<char32_t> decodeUtf8(std::span<const std::uint8_t> bytes, std::siz
     return character;
 }
 
+// What a header says about the glyphs that follow it.
+struct PsfHeader {
+    bool version2 = false;
+    int width = 0;
+    int height = 0;
+    int glyphCount = 0;
+    bool hasTable = false;
+    std::size_t bytesPerGlyph = 0;
+    std::size_t glyphsAt = 0;
+};
+
+// Version 1: two magic bytes, a mode and the height; always 8 wide.
+std::optional<PsfHeader> readPsf1Header(std::span<const std::uint8_t> bytes, std::string& problem) {
+    if (bytes.size() < kPsf1HeaderSize) {
+        problem = "the PSF header is cut short";
+        return std::nullopt;
+    }
+    const std::uint8_t mode = bytes[2];
+    PsfHeader header;
+    header.width = 8;
+    header.height = bytes[3];
+    header.glyphCount = (mode & kPsf1Mode512) != 0 ? 512 : 256;
+    header.hasTable = (mode & (kPsf1ModeHasTable | kPsf1ModeHasSequences)) != 0;
+    header.bytesPerGlyph = bytes[3];
+    header.glyphsAt = kPsf1HeaderSize;
+    return header;
+}
+
+// Version 2: eight little-endian words, among them its own size, so that the
+// glyphs may start after a longer header.
+std::optional<PsfHeader> readPsf2Header(std::span<const std::uint8_t> bytes, std::string& problem) {
+    if (bytes.size() < kPsf2HeaderSize) {
+        problem = "the PSF header is cut short";
+        return std::nullopt;
+    }
+    const std::uint32_t headerSize = readLittle32(bytes, 8);
+    const std::uint32_t flags = readLittle32(bytes, 12);
+    const std::uint32_t count = readLittle32(bytes, 16);
+    const std::uint32_t charSize = readLittle32(bytes, 20);
+    const std::uint32_t height = readLittle32(bytes, 24);
+    const std::uint32_t width = readLittle32(bytes, 28);
+    if (headerSize < kPsf2HeaderSize || headerSize > bytes.size()) {
+        problem = "the PSF header gives an impossible header size";
+        return std::nullopt;
+    }
+    if (count == 0 || count > kMostGlyphs) {
+        problem = "the PSF header gives an impossible number of glyphs";
+        return std::nullopt;
+    }
+    if (width == 0 || height == 0 || width > PsfFont::kMostWidth || height > PsfFont::kMostHeight) {
+        problem = "the glyphs are " + std::to_string(width) + "x" + std::to_string(height) +
+                  " pixels; a text cell needs 1 to " + std::to_string(PsfFont::kMostWidth) + " by 1 to " +
+                  std::to_string(PsfFont::kMostHeight);
+        return std::nullopt;
+    }
+    if (charSize != height * ((width + 7) / 8)) {
+        problem = "the PSF header's glyph size does not match its width and height";
+        return std::nullopt;
+    }
+    PsfHeader header;
+    header.version2 = true;
+    header.width = static_cast<int>(width);
+    header.height = static_cast<int>(height);
+    header.glyphCount = static_cast<int>(count);
+    header.hasTable = (flags & kPsf2HasTable) != 0;
+    header.bytesPerGlyph = charSize;
+    header.glyphsAt = headerSize;
+    return header;
+}
+
+std::optional<PsfHeader> readHeader(std::span<const std::uint8_t> bytes, std::string& problem) {
+    std::optional<PsfHeader> header;
+    if (startsWith(bytes, kPsf1Magic))
+        header = readPsf1Header(bytes, problem);
+    else if (startsWith(bytes, kPsf2Magic))
+        header = readPsf2Header(bytes, problem);
+    else
+        problem = "it is not a PSF font";
+    if (header && (header->height == 0 || header->height > PsfFont::kMostHeight)) {
+        problem = "the glyphs are " + std::to_string(header->height) + " pixels high; a text cell needs 1 to " +
+                  std::to_string(PsfFont::kMostHeight);
+        return std::nullopt;
+    }
+    return header;
+}
+
+// One glyph's entry in a version 2 table, from `at` to past its separator:
+// UTF-8 characters, then perhaps sequences after a sequence mark.
+bool readPsf2Entry(std::span<const std::uint8_t> bytes, std::size_t& at, const std::function<void(char32_t)>& shows,
+                   std::string& problem) {
+    bool inSequences = false;
+    for (;;) {
+        if (at >= bytes.size()) {
+            problem = "the Unicode table is cut short";
+            return false;
+        }
+        if (bytes[at] == kPsf2Separator) {
+            ++at;
+            return true;
+        }
+        if (bytes[at] == kPsf2SequenceStart) {
+            ++at;
+            inSequences = true;
+            continue;
+        }
+        bool cut = false;
+        const std::optional<char32_t> character = decodeUtf8(bytes, at, cut);
+        if (!character) {
+            // A file cut inside a character is a file cut short.
+            problem = cut ? "the Unicode table is cut short" : "the Unicode table holds a broken UTF-8 character";
+            return false;
+        }
+        if (!inSequences) shows(*character);
+    }
+}
+
+// The same in a version 1 table, of little-endian 16-bit values.
+bool readPsf1Entry(std::span<const std::uint8_t> bytes, std::size_t& at, const std::function<void(char32_t)>& shows,
+                   std::string& problem) {
+    bool inSequences = false;
+    for (;;) {
+        if (at + 2 > bytes.size()) {
+            problem = "the Unicode table is cut short";
+            return false;
+        }
+        const auto value = static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+        at += 2;
+        if (value == kPsf1Separator) return true;
+        if (value == kPsf1SequenceStart) {
+            inSequences = true;
+            continue;
+        }
+        if (!inSequences) shows(value);
+    }
+}
+
 }  // namespace
 
 std::optional<PsfFont> PsfFont::parse(std::span<const std::uint8_t> bytes, std::string& problem) {
+    const std::optional<PsfHeader> header = readHeader(bytes, problem);
+    if (!header) return std::nullopt;
     PsfFont font;
-    std::size_t glyphsAt = 0;
-    bool hasTable = false;
-    bool version2 = false;
-    std::uint64_t bytesPerGlyph = 0;
-    if (startsWith(bytes, kPsf1Magic)) {
-        if (bytes.size() < kPsf1HeaderSize) {
-            problem = "the PSF header is cut short";
-            return std::nullopt;
-        }
-        const std::uint8_t mode = bytes[2];
-        font.width_ = 8;
-        font.height_ = bytes[3];
-        font.glyphCount_ = (mode & kPsf1Mode512) != 0 ? 512 : 256;
-        hasTable = (mode & (kPsf1ModeHasTable | kPsf1ModeHasSequences)) != 0;
-        bytesPerGlyph = static_cast<std::uint64_t>(font.height_);
-        glyphsAt = kPsf1HeaderSize;
-    } else if (startsWith(bytes, kPsf2Magic)) {
-        if (bytes.size() < kPsf2HeaderSize) {
-            problem = "the PSF header is cut short";
-            return std::nullopt;
-        }
-        version2 = true;
-        const std::uint32_t headerSize = readLittle32(bytes, 8);
-        const std::uint32_t flags = readLittle32(bytes, 12);
-        const std::uint32_t count = readLittle32(bytes, 16);
-        const std::uint32_t charSize = readLittle32(bytes, 20);
-        const std::uint32_t height = readLittle32(bytes, 24);
-        const std::uint32_t width = readLittle32(bytes, 28);
-        if (headerSize < kPsf2HeaderSize || headerSize > bytes.size()) {
-            problem = "the PSF header gives an impossible header size";
-            return std::nullopt;
-        }
-        if (count == 0 || count > kMostGlyphs) {
-            problem = "the PSF header gives an impossible number of glyphs";
-            return std::nullopt;
-        }
-        if (width == 0 || height == 0 || width > kMostWidth || height > kMostHeight) {
-            problem = "the glyphs are " + std::to_string(width) + "x" + std::to_string(height) +
-                      " pixels; a text cell needs 1 to " + std::to_string(kMostWidth) + " by 1 to " +
-                      std::to_string(kMostHeight);
-            return std::nullopt;
-        }
-        if (charSize != height * ((width + 7) / 8)) {
-            problem = "the PSF header's glyph size does not match its width and height";
-            return std::nullopt;
-        }
-        font.width_ = static_cast<int>(width);
-        font.height_ = static_cast<int>(height);
-        font.glyphCount_ = static_cast<int>(count);
-        hasTable = (flags & kPsf2HasTable) != 0;
-        bytesPerGlyph = charSize;
-        glyphsAt = headerSize;
-    } else {
-        problem = "it is not a PSF font";
-        return std::nullopt;
-    }
-    if (font.height_ == 0 || font.height_ > kMostHeight) {
-        problem = "the glyphs are " + std::to_string(font.height_) + " pixels high; a text cell needs 1 to " +
-                  std::to_string(kMostHeight);
-        return std::nullopt;
-    }
+    font.width_ = header->width;
+    font.height_ = header->height;
+    font.glyphCount_ = header->glyphCount;
     font.bytesPerRow_ = (font.width_ + 7) / 8;
 
-    const std::uint64_t glyphBytes = bytesPerGlyph * static_cast<std::uint64_t>(font.glyphCount_);
-    if (glyphsAt + glyphBytes > bytes.size()) {
+    const std::uint64_t glyphBytes =
+        static_cast<std::uint64_t>(header->bytesPerGlyph) * static_cast<std::uint64_t>(font.glyphCount_);
+    if (header->glyphsAt + glyphBytes > bytes.size()) {
         problem = "the glyphs are cut short";
         return std::nullopt;
     }
-    const auto glyphsEnd = glyphsAt + static_cast<std::size_t>(glyphBytes);
-    font.bitmaps_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(glyphsAt),
+    const auto glyphsEnd = header->glyphsAt + static_cast<std::size_t>(glyphBytes);
+    font.bitmaps_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(header->glyphsAt),
                          bytes.begin() + static_cast<std::ptrdiff_t>(glyphsEnd));
-    if (!hasTable) return font;
+    if (!header->hasTable) return font;
 
     // The table lists, glyph by glyph, the characters each one shows, then
     // (after a sequence mark) combining sequences, which a text cell never
     // needs; a separator ends each glyph's entry.
     std::size_t at = glyphsEnd;
-    for (int glyph = 0; glyph < font.glyphCount_; ++glyph) {
-        bool inSequences = false;
-        for (;;) {
-            if (version2) {
-                if (at >= bytes.size()) {
-                    problem = "the Unicode table is cut short";
-                    return std::nullopt;
-                }
-                if (bytes[at] == kPsf2Separator) {
-                    ++at;
-                    break;
-                }
-                if (bytes[at] == kPsf2SequenceStart) {
-                    ++at;
-                    inSequences = true;
-                    continue;
-                }
-                bool cut = false;
-                const std::optional<char32_t> character = decodeUtf8(bytes, at, cut);
-                if (!character) {
-                    // A file cut inside a character is a file cut short.
-                    problem = cut ? "the Unicode table is cut short" : "the Unicode table holds a broken UTF-8 character";
-                    return std::nullopt;
-                }
-                if (!inSequences) font.byCharacter_.try_emplace(*character, glyph);
-            } else {
-                if (at + 2 > bytes.size()) {
-                    problem = "the Unicode table is cut short";
-                    return std::nullopt;
-                }
-                const auto value = static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-                at += 2;
-                if (value == kPsf1Separator) break;
-                if (value == kPsf1SequenceStart) {
-                    inSequences = true;
-                    continue;
-                }
-                if (!inSequences) font.byCharacter_.try_emplace(value, glyph);
-            }
-        }
-    }
+    const auto readEntry = header->version2 ? readPsf2Entry : readPsf1Entry;
+    for (int glyph = 0; glyph < font.glyphCount_; ++glyph)
+        if (!readEntry(bytes, at, [&](char32_t character) { font.byCharacter_.try_emplace(character, glyph); }, problem))
+            return std::nullopt;
     return font;
 }
 

@@ -16,6 +16,7 @@
 #include "console/screen_text.h"
 #include "window/glyph_notice.h"
 #include "window/x11_errors.h"
+#include "window/x11_frame.h"
 
 // Last: it brings in Xlib's headers, whose macros would clash with ours.
 #include <SDL_syswm.h>
@@ -24,6 +25,9 @@ namespace dravenix {
 namespace {
 
 constexpr const char* kWindowTitle = "Dravenix";
+// How long a window manager may take to say how large the window's frame
+// will be; it answers in a few milliseconds.
+constexpr int kFrameAnswerMilliseconds = 250;
 
 bool localeSpeaksUtf8() {
     // Asked of a locale of our own, so the program's locale stays as it was.
@@ -159,24 +163,43 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(const WindowSettings& setti
 }
 
 SdlWindow::SdlWindow(const CellFont& font, PictureShape shape) : picture_(font), windowShape_(shape) {
-    SDL_Rect usable{0, 0, picture_.width(), picture_.height()};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    // The first window keeps a whole scale even when it is to fill: it opens
-    // at the largest that fits, or smaller than scale 1 for a font too
-    // large for the screen.
-    const PictureShape opening{false, shape.vgaShape};
-    const PictureLayout first = layoutPicture(usable.w, usable.h, picture_.width(), picture_.height(), opening);
-    const PictureLayout one = layoutPicture(picture_.width(), picture_.height() * 2, picture_.width(), picture_.height(), opening);
-    window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, first.width,
-                                   first.height, SDL_WINDOW_RESIZABLE));
+    // Made hidden, so that it shows once at the size and place it keeps.
+    window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture_.width(),
+                                   picture_.height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (!window_) throw WindowUnavailable(std::string("the window cannot be opened (") + SDL_GetError() + ")");
-    SDL_SetWindowMinimumSize(window_.get(), std::min(first.width, one.width), std::min(first.height, one.height));
     setIcon(window_.get());
+    placeFirstWindow();
     // To see the window go when another program destroys it.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     picture_.setShape(windowShape_);
     SDL_StartTextInput();
+    SDL_ShowWindow(window_.get());
     present();
+}
+
+void SdlWindow::placeFirstWindow() {
+    SDL_Window* window = window_.get();
+    SDL_Rect usable{0, 0, picture_.width(), picture_.height()};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    FrameExtents frame;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+        x11WindowManagerRuns(info.info.x11.display))
+        frame = x11FrameExtents(info.info.x11.display, info.info.x11.window, kFrameAnswerMilliseconds);
+    // The window and its frame within the usable area: at the largest
+    // whole scale that fits (even when it is to fill), or smaller than scale
+    // 1 for a font too large for the screen; centred there. SDL knows
+    // nothing of the frame yet, so the window manager takes the place given
+    // as the frame's.
+    const int roomWidth = std::max(1, usable.w - frame.left - frame.right);
+    const int roomHeight = std::max(1, usable.h - frame.top - frame.bottom);
+    const PictureShape opening{false, windowShape_.vgaShape};
+    const PictureLayout first = layoutPicture(roomWidth, roomHeight, picture_.width(), picture_.height(), opening);
+    const PictureLayout one = layoutPicture(picture_.width(), picture_.height() * 2, picture_.width(), picture_.height(), opening);
+    SDL_SetWindowSize(window, first.width, first.height);
+    SDL_SetWindowPosition(window, usable.x + (roomWidth - first.width) / 2, usable.y + (roomHeight - first.height) / 2);
+    SDL_SetWindowMinimumSize(window, std::min(first.width, one.width), std::min(first.height, one.height));
 }
 
 SdlWindow::~SdlWindow() = default;

@@ -58,6 +58,8 @@ private:
     bool waitForInput(double seconds) override;
     // Acts on one event; false when it closes the window.
     bool handle(const SDL_Event& event);
+    // Gives the window, not shown yet, its first size and place.
+    void placeFirstWindow();
     void present();
     void waitForEvent(double seconds);
     void toggleFullScreen();

@@ -4,8 +4,8 @@
 // all the program sees; SDL stays inside window/.
 //
 // - The window opens at the largest whole-number scale that fits the
-//   display's usable area (smaller than scale 1 for a font too large for
-//   it). It can be resized (the picture keeps a whole-number scale, or fills
+//   display's usable area with the window manager's frame around it
+//   (smaller than scale 1 for a font too large for it). It can be resized (the picture keeps a whole-number scale, or fills
 //   the window when asked, centred, the rest black); Alt+Enter and F11
 //   switch full screen on and off, where the picture fills the screen and
 //   the pointer hides. The picture is laid out again at every change of size.
@@ -57,6 +57,13 @@ struct WindowSettings {
     // The picture in the VGA monitor's 4:3 shape instead of square pixels.
     bool vgaShape = false;
 };
+
+// When standard error is no terminal (the game started from a desktop's
+// menu), shows `problem`, the reason the game cannot start in its window, in
+// a message window titled "Dravenix cannot start", and returns once the
+// player has dismissed it; at once when a terminal is there to read the line
+// on standard error, or when no message window can be shown.
+void showProblemWithoutTerminal(const std::string& problem);
 
 class WindowFrontEnd : public LiveFrontEnd {
 public:

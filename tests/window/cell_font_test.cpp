@@ -95,6 +95,33 @@ TEST(CellFont, WideFontsKeepTheirOwnWidth) {
         for (int x = 0; x < 12; ++x) EXPECT_EQ(cells.lit(196, x, y), psf->pixel(0, x, y));
 }
 
+// From one pixel to the widest font: a glyph's row is its own pixels and
+// never the row's unused bits, and a missing glyph's box spans the whole
+// width (a 32-bit row must not come from shifting by 32).
+TEST(CellFont, BoundaryWidthsGiveWholeRowsAndWholeBoxes) {
+    for (const int width : {1, 7, 8, 14, 31, 32}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        constexpr int kHeight = 6;
+        std::string problem;
+        const std::optional<PsfFont> psf = PsfFont::parse(
+            test::psf2Font(width, kHeight, {patternGlyph(width, kHeight, 2, {U'A'})}, true, true), problem);
+        ASSERT_TRUE(psf) << problem;
+        const CellFont cells(*psf);
+        EXPECT_EQ(cells.cellWidth(), width == 8 ? 9 : width);
+        const TestGlyph drawn = patternGlyph(width, kHeight, 2, {});
+        for (int y = 0; y < kHeight; ++y) {
+            std::uint32_t bits = 0;
+            for (int x = 0; x < width; ++x)
+                if (drawn.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') bits |= 1U << x;
+            EXPECT_EQ(cells.rowBits('A', y), bits) << "row " << y;
+        }
+        const std::uint32_t full = width == 32 ? 0xFFFFFFFFU : (1U << width) - 1U;
+        const std::uint32_t sides = 1U | 1U << (width - 1);
+        const std::vector<std::uint32_t> box{0, full, sides, sides, full, 0};
+        for (int y = 0; y < kHeight; ++y) EXPECT_EQ(cells.rowBits('B', y), box[static_cast<std::size_t>(y)]) << "row " << y;
+    }
+}
+
 // The default font comes from the Debian package console-data, which CI
 // installs: this test runs there and never skips.
 TEST(CellFont, TheDefaultFontHasEveryGlyphTheGameShows) {

@@ -39,7 +39,7 @@ void appendUtf8(Bytes& out, char32_t c) {
     }
 }
 
-void appendBitmap(Bytes& out, int width, int height, const TestGlyph* glyph) {
+void appendBitmap(Bytes& out, int width, int height, const TestGlyph* glyph, bool paddingSet = false) {
     const int bytesPerRow = (width + 7) / 8;
     for (int y = 0; y < height; ++y) {
         for (int b = 0; b < bytesPerRow; ++b) {
@@ -50,6 +50,7 @@ void appendBitmap(Bytes& out, int width, int height, const TestGlyph* glyph) {
                     static_cast<std::size_t>(x) < glyph->rows[static_cast<std::size_t>(y)].size() &&
                     glyph->rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
                     byte |= static_cast<std::uint8_t>(0x80 >> bit);
+                if (paddingSet && x >= width) byte |= static_cast<std::uint8_t>(0x80 >> bit);
             }
             out.push_back(byte);
         }
@@ -77,7 +78,7 @@ Bytes psf1Font(int height, const std::vector<TestGlyph>& glyphs, bool table, boo
     return out;
 }
 
-Bytes psf2Font(int width, int height, const std::vector<TestGlyph>& glyphs, bool table) {
+Bytes psf2Font(int width, int height, const std::vector<TestGlyph>& glyphs, bool table, bool paddingSet) {
     Bytes out{0x72, 0xB5, 0x4A, 0x86};
     appendLittle32(out, 0);
     appendLittle32(out, 32);
@@ -86,7 +87,7 @@ Bytes psf2Font(int width, int height, const std::vector<TestGlyph>& glyphs, bool
     appendLittle32(out, static_cast<std::uint32_t>(height * ((width + 7) / 8)));
     appendLittle32(out, static_cast<std::uint32_t>(height));
     appendLittle32(out, static_cast<std::uint32_t>(width));
-    for (const TestGlyph& glyph : glyphs) appendBitmap(out, width, height, &glyph);
+    for (const TestGlyph& glyph : glyphs) appendBitmap(out, width, height, &glyph, paddingSet);
     if (!table) return out;
     for (const TestGlyph& glyph : glyphs) {
         for (char32_t c : glyph.characters) appendUtf8(out, c);

@@ -26,8 +26,10 @@ struct TestGlyph {
 // A version 1 font: 8 pixels wide, 256 glyphs (512 when `has512`: the ones
 // given, then blank ones), a Unicode table when `table`.
 Bytes psf1Font(int height, const std::vector<TestGlyph>& glyphs, bool table, bool has512 = false);
-// A version 2 font of any width, exactly the glyphs given.
-Bytes psf2Font(int width, int height, const std::vector<TestGlyph>& glyphs, bool table);
+// A version 2 font of any width, exactly the glyphs given; with
+// `paddingSet`, the unused bits at the end of every row are set, as a font
+// may leave them.
+Bytes psf2Font(int width, int height, const std::vector<TestGlyph>& glyphs, bool table, bool paddingSet = false);
 
 // A glyph of the given size whose pixel (x, y) is set when (x * 3 + y * 5 +
 // salt) % 7 < 3: distinct glyphs for distinct salts, no row or column blank.

@@ -82,6 +82,9 @@ TEST(KeyTranslator, KeysGiveTheCharactersTheGameReads) {
         {"held down, repeating", {press(SDL_SCANCODE_6), typed("6"), held(SDL_SCANCODE_6), typed("6")}, {"6", "6"}},
         {"caps lock on", {press(SDL_SCANCODE_A, KMOD_CAPS), typed("A")}, {"A"}},
         {"keypad with num and caps lock on", {press(SDL_SCANCODE_KP_2, KMOD_NUM | KMOD_CAPS), typed("2")}, {"2"}},
+        // An input method may send the text after later events.
+        {"Shift pressed before the text came", {press(SDL_SCANCODE_A), press(SDL_SCANCODE_LSHIFT, KMOD_LSHIFT), typed("a")},
+         {"a"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -196,11 +199,22 @@ TEST(KeyTranslator, KeysStayInOrderAndAreNeverDoubled) {
     keys.take(typed("y"));
     EXPECT_FALSE(keys.hasKey());
 
+    // A key handed out while a later press waits for its text leaves that
+    // press its text.
+    keys.take(press(SDL_SCANCODE_UP));
+    keys.take(press(SDL_SCANCODE_A));
+    EXPECT_EQ(keys.next(), ignoredKeyText(SDL_SCANCODE_UP));
+    keys.take(typed("a"));
+    EXPECT_EQ(keysOf(keys), std::vector<std::string>{"a"});
+
     // Forgotten keys take their coming text with them.
     keys.take(press(SDL_SCANCODE_N));
     keys.clear();
     keys.take(typed("n"));
     EXPECT_FALSE(keys.hasKey());
+    keys.take(press(SDL_SCANCODE_G));
+    keys.take(typed("g"));
+    EXPECT_EQ(keysOf(keys), std::vector<std::string>{"g"});
 }
 
 TEST(KeyTranslator, AltEnterAndF11AskForFullScreenAndTypeNothing) {

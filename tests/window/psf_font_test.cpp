@@ -227,6 +227,37 @@ TEST(PsfFont, EveryHeaderLimitHoldsExactlyAtItsBound) {
     EXPECT_FALSE(font->pixel(0, 0, 0));
 }
 
+// Widths on both sides of each byte boundary and the widest allowed, with
+// the rows' unused bits set and nothing after the last glyph: every pixel of
+// every glyph reads as drawn, and nothing past a glyph's width, height or
+// the glyph table does (the sanitizer build sees a read past its end).
+TEST(PsfFont, BoundaryWidthsReadEveryPixelAndNothingPastThem) {
+    for (const int width : {1, 7, 8, 9, 14, 15, 16, 17, 31, 32}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        constexpr int kHeight = 5;
+        // Each glyph's top left pixel set, so that a read one row too far lands on one.
+        const std::vector<TestGlyph> glyphs{patternGlyph(width, kHeight, 0, {}), patternGlyph(width, kHeight, 1, {}),
+                                            patternGlyph(width, kHeight, 2, {})};
+        const Bytes bytes = test::psf2Font(width, kHeight, glyphs, false, true);
+        const int bytesPerRow = (width + 7) / 8;
+        ASSERT_EQ(bytes.size(), 32u + 3u * kHeight * static_cast<std::size_t>(bytesPerRow));
+        std::string problem;
+        const std::optional<PsfFont> font = PsfFont::parse(bytes, problem);
+        ASSERT_TRUE(font) << problem;
+        for (int glyph = 0; glyph < 3; ++glyph) {
+            expectSameBitmap(*font, glyph, glyphs[static_cast<std::size_t>(glyph)]);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = width; x <= bytesPerRow * 8; ++x)
+                    EXPECT_FALSE(font->pixel(glyph, x, y)) << "glyph " << glyph << " pixel " << x << "," << y;
+            for (int x = 0; x < width; ++x) EXPECT_FALSE(font->pixel(glyph, x, kHeight)) << "glyph " << glyph << " x " << x;
+            EXPECT_FALSE(font->pixel(glyph, -1, 0));
+            EXPECT_FALSE(font->pixel(glyph, 0, -1));
+        }
+        EXPECT_FALSE(font->pixel(3, 0, 0));
+        EXPECT_FALSE(font->pixel(-1, 0, 0));
+    }
+}
+
 TEST(PsfFont, Version1ModeGivesTheGlyphCountAndWhetherATableFollows) {
     // Glyph 300 exists only in a font of 512.
     std::vector<TestGlyph> glyphs = sampleGlyphs(8, 16);

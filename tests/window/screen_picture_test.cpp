@@ -239,5 +239,62 @@ TEST(ScreenPicture, AFilledPictureDrawsItsChangesAsTheWholeWould) {
     }
 }
 
+// What a window shows is what it showed, with only the places the drawing
+// sends copied anew: at every scale, uneven or whole, those places carry
+// every pixel that changed, out to the picture's corners.
+TEST(ScreenPicture, ThePlacesSentCarryEveryChangedPixel) {
+    const CellFont font = test::defaultCellFont();
+    struct Row {
+        int width;
+        int height;
+        PictureShape shape;
+    };
+    const PictureShape whole{false, false};
+    const PictureShape fill{true, false};
+    const std::vector<Row> rows{
+        {1366, 768, fill},  {1280, 1024, fill},          {1023, 577, fill},          {1000, 3000, fill},
+        {1366, 768, {false, true}}, {1920, 1080, {true, true}}, {1500, 900, whole}, {641, 301, whole},
+    };
+    // Cells whose every pixel changes, at the corners and edges and in
+    // runs that end at cell boundaries falling anywhere within a pixel.
+    std::vector<Placed> changes{{1, 1, 219, 12, 4}, {1, 80, ' ', 0, 1}, {25, 1, 'W', 14, 4}, {25, 80, 219, 10, 1}};
+    for (int column = 3; column <= 77; column += 7) changes.push_back({13, column, 219, 11, 4});
+    for (int row = 2; row <= 24; row += 3) changes.push_back({row, 41 + row % 5, ' ', 0, 4});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + (row.shape.fill ? " fill" : "") +
+                     (row.shape.vgaShape ? " 4:3" : ""));
+        ScreenPicture picture(font);
+        picture.setShape(row.shape);
+        ScreenBuffer screen = screenWith(kCells);
+        Surface target = makeSurface(row.width, row.height, SDL_PIXELFORMAT_RGB888);
+        picture.draw(target.get(), screen, true);
+        Surface shown = makeSurface(row.width, row.height, SDL_PIXELFORMAT_RGB888);
+        SDL_BlitSurface(target.get(), nullptr, shown.get(), nullptr);
+
+        for (const Placed& placed : changes) {
+            screen.setColour(placed.foreground, placed.background);
+            screen.moveCursor(placed.row, placed.column);
+            screen.write(std::string(1, static_cast<char>(placed.glyph)));
+        }
+        for (SDL_Rect place : picture.draw(target.get(), screen, false)) {
+            SDL_Rect to = place;
+            SDL_BlitSurface(target.get(), &place, shown.get(), &to);
+        }
+
+        ScreenPicture fresh(font);
+        fresh.setShape(row.shape);
+        Surface reference = makeSurface(row.width, row.height, SDL_PIXELFORMAT_RGB888);
+        fresh.draw(reference.get(), screen, true);
+        const test::Picture seen(shown.get());
+        const test::Picture expected(reference.get());
+        int missed = 0;
+        std::string first;
+        for (int y = 0; y < row.height; ++y)
+            for (int x = 0; x < row.width; ++x)
+                if (seen.rgb(x, y) != expected.rgb(x, y) && missed++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(missed, 0) << "pixels never sent, the first at " << first;
+    }
+}
+
 }  // namespace
 }  // namespace dravenix

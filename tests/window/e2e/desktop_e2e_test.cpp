@@ -53,24 +53,25 @@ Geometry geometryOf(const XServer& server, unsigned long window) {
     return geometry;
 }
 
-// A property of 32-bit items, or nothing when the window lacks it.
-std::optional<std::vector<unsigned long>> property(const XServer& server, unsigned long window, const char* name) {
+// Where the window is on the screen, its frame left out.
+struct Place {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+Place placeOf(const XServer& server, unsigned long window) {
     Display* display = openDisplay(server);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::optional<std::vector<unsigned long>> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 16, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        type != None && format == 32) {
-        const auto* items = reinterpret_cast<const unsigned long*>(data);
-        values.emplace(items, items + count);
+    XWindowAttributes attributes{};
+    Place place;
+    Window child = 0;
+    if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &place.x, &place.y, &child) != 0) {
+        place.width = attributes.width;
+        place.height = attributes.height;
     }
-    if (data != nullptr) XFree(data);
     XCloseDisplay(display);
-    return values;
+    return place;
 }
 
 // Pixels of `shown` whose place in `picture` (by the layout's stretch) has
@@ -117,10 +118,11 @@ public:
         for (int attempt = 0; attempt < 3; ++attempt) {
             wm_.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, scratch_.path() / "out",
                         scratch_.path() / "err");
-            // It has taken over once it names its supporting window.
+            // It names its supporting window early in its start, and frames
+            // windows only once it has started.
             if (waitUntil([&] { return property(server, root, "_NET_SUPPORTING_WM_CHECK").has_value() ||
                                        wm_->waitForExit(0.0).has_value(); }, 10.0) &&
-                !wm_->waitForExit(0.0))
+                framesAWindow(server))
                 return;
         }
         std::ifstream err(scratch_.path() / "err");
@@ -135,6 +137,24 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
 
 private:
+    // Whether it frames a window of the test's own, mapped for the purpose
+    // (and gone after); a window manager that has ended frames none. While
+    // it starts, openbox loses the requests to map a window (such a window
+    // never shows), so the window is mapped again until it is framed.
+    bool framesAWindow(const XServer& server) const {
+        Display* display = openDisplay(server);
+        const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+        bool framed = false;
+        for (int slice = 0; slice < 100 && !framed && !wm_->waitForExit(0.0); ++slice) {
+            XMapWindow(display, probe);
+            XFlush(display);
+            framed = waitUntilFramed(server, probe, 0.2);
+        }
+        XDestroyWindow(display, probe);
+        XCloseDisplay(display);
+        return framed && !wm_->waitForExit(0.0);
+    }
+
     test::ScratchFolder scratch_;
     std::optional<Child> wm_;
 };
@@ -164,21 +184,30 @@ TEST(WindowOnDesktops, LaptopScreensOpenAtScaleOneAndFullScreenFillsThemBothWays
         const test::Picture windowed = game.screenshot();
         EXPECT_EQ(windowed.width(), 720);
         EXPECT_EQ(windowed.height(), 400);
+        const Place before = placeOf(server, game.window());
 
-        // Full screen, then back: laid out again each time, whatever
-        // reported the new size.
-        game.press({"F11"});
+        // Full screen, then back, twice, by either key: laid out again each
+        // time, whatever reported the new size.
         const PictureLayout full = layoutPicture(screenWidth, screenHeight, 720, 400, {true, false});
-        ASSERT_TRUE(waitUntil([&] { const test::Picture shot = game.screenshot();
-                                    return shot.width() == screenWidth && shot.height() == screenHeight &&
-                                           stretchMismatches(shot, windowed, full) == 0; }, 10.0))
-            << stretchMismatches(game.screenshot(), windowed, full) << " pixels off in " << game.screenshot().width() << "x"
-            << game.screenshot().height();
         EXPECT_EQ(full.width, screenWidth) << "as wide as the screen";
-        game.press({"F11"});
-        ASSERT_TRUE(waitUntil([&] { const test::Picture shot = game.screenshot();
-                                    return shot.width() == 720 && shot.height() == 400 &&
-                                           row(shot, 1, one) == row(windowed, 1, one); }, 10.0));
+        for (const auto& [into, outOf] : {std::pair<const char*, const char*>{"F11", "alt+Return"}, {"alt+Return", "F11"}}) {
+            SCOPED_TRACE(std::string("into full screen by ") + into + ", out of it by " + outOf);
+            game.press({into});
+            ASSERT_TRUE(waitUntil([&] { const test::Picture shot = game.screenshot();
+                                        return shot.width() == screenWidth && shot.height() == screenHeight &&
+                                               stretchMismatches(shot, windowed, full) == 0; }, 10.0))
+                << stretchMismatches(game.screenshot(), windowed, full) << " pixels off in " << game.screenshot().width()
+                << "x" << game.screenshot().height();
+            game.press({outOf});
+            // Back as it was, where it was.
+            ASSERT_TRUE(waitUntil([&] { const test::Picture shot = game.screenshot();
+                                        const Place now = placeOf(server, game.window());
+                                        return shot.width() == 720 && shot.height() == 400 &&
+                                               row(shot, 1, one) == row(windowed, 1, one) && now.x == before.x &&
+                                               now.y == before.y; }, 10.0))
+                << placeOf(server, game.window()).x << "," << placeOf(server, game.window()).y << " instead of " << before.x
+                << "," << before.y;
+        }
         game.close();
         EXPECT_EQ(game.waitForExit(10.0), 0);
         EXPECT_EQ(game.errors(), "");
@@ -239,9 +268,48 @@ TEST(WindowOnDesktops, TheVgaShapeAndFillingInAWindow) {
     }
 }
 
+// Under a window manager the first window opens with its frame (title bar
+// and borders) inside the screen, in every shape.
+TEST(WindowOnDesktops, TheFirstWindowOpensWithItsFrameInsideTheScreen) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Geometry opening;
+    };
+    // 1440x1080 would fit the screen only without a title bar.
+    const std::vector<Case> cases{
+        {{"--window"}, {1440, 800}},
+        {{"--window", "--vga-shape"}, {720, 540}},
+        {{"--window", "--fill", "--vga-shape"}, {720, 540}},
+    };
+    XServer server;
+    WindowManager manager(server);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::PrintToString(test.arguments));
+        WindowGame game(server, test.arguments);
+        ASSERT_NE(game.window(), 0u) << game.errors();
+        const std::optional<std::vector<unsigned long>> frame = waitForProperty(server, game.window(), "_NET_FRAME_EXTENTS");
+        ASSERT_TRUE(frame && frame->size() == 4);
+        const Place place = placeOf(server, game.window());
+        EXPECT_EQ(place.width, test.opening.width);
+        EXPECT_EQ(place.height, test.opening.height);
+        const auto left = static_cast<int>((*frame)[0]);
+        const auto right = static_cast<int>((*frame)[1]);
+        const auto top = static_cast<int>((*frame)[2]);
+        const auto bottom = static_cast<int>((*frame)[3]);
+        EXPECT_GT(top, 0) << "no title bar";
+        EXPECT_GE(place.x - left, 0);
+        EXPECT_GE(place.y - top, 0);
+        EXPECT_LE(place.x + place.width + right, 1920);
+        EXPECT_LE(place.y + place.height + bottom, 1080);
+        game.close();
+        EXPECT_EQ(game.waitForExit(10.0), 0);
+    }
+}
+
 TEST(WindowOnDesktops, AnEightBitDisplayIsRefusedBeforeAnyWindow) {
     XServer server("1024x768x8");
     WindowGame game(server, {"--window"});
+    EXPECT_TRUE(game.dismissProblemBox());
     EXPECT_EQ(game.waitForExit(10.0), 1);
     EXPECT_EQ(game.errors(),
               "dravenix: the display has 8-bit colour; the window needs 15-bit colour or more (play in a terminal with "
@@ -283,6 +351,25 @@ TEST(WindowOnDesktops, AHangUpEndsTheGameAsTerminatingDoesWithTheRecordingComple
     }
 }
 
+// Started under nohup, the game has hang-ups ignored from the start, and
+// they stay ignored: it plays on after one, and ends as the player ends it.
+TEST(WindowOnDesktops, UnderNohupAHangUpIsIgnored) {
+    XServer server;
+    WindowGame game(server, {"--window"}, {}, {"nohup"});
+    ASSERT_NE(game.window(), 0u) << game.errors();
+    ASSERT_TRUE(waitUntil([&] { return row(game.screenshot(), 25, {2, 0, 0}).find("Press any key") != std::string::npos; },
+                          10.0));
+    // nohup hands its process over to the game.
+    ::kill(game.pid(), SIGHUP);
+    // A key typed after the hang-up is taken: the game did not end at it.
+    game.press({"x"});
+    EXPECT_TRUE(waitUntil([&] { return row(game.screenshot(), 16, {2, 0, 0}).find("(0) BEGIN RACE!") != std::string::npos; },
+                          10.0));
+    game.close();
+    EXPECT_EQ(game.waitForExit(10.0), 0);
+    EXPECT_EQ(game.errors(), "");
+}
+
 TEST(WindowOnDesktops, AClosedOutputAtTheEndStillShowsTheTextAndEndsWithZero) {
     XServer server;
     test::ScratchFolder scratch;
@@ -297,6 +384,7 @@ TEST(WindowOnDesktops, AClosedOutputAtTheEndStillShowsTheTextAndEndsWithZero) {
         if (status == 0 && !found.empty()) window = std::stoul(found);
         return window != 0;
     }, 10.0));
+    ASSERT_TRUE(waitUntilViewable(server, window));
     runTool({"xdotool", "windowfocus", std::to_string(window)});
     const auto shot = [&] {
         const std::filesystem::path file = scratch.path() / "shot.bmp";
@@ -350,6 +438,7 @@ TEST(WindowOnDesktops, FontsThatCannotBeReadOrDoNotFit) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     {
         WindowGame game(server, {"--window", "--font", pipe});
+        EXPECT_TRUE(game.dismissProblemBox());
         EXPECT_EQ(game.waitForExit(10.0), 1);
         EXPECT_EQ(game.errors(), "dravenix: cannot use the font " + pipe + ": it is not a regular file\n");
     }
@@ -374,8 +463,8 @@ TEST(WindowOnDesktops, TheWindowHasTheGamesIconAndLeavesTheCompositorOn) {
     WindowManager manager(server);
     WindowGame game(server, {"--window"});
     ASSERT_NE(game.window(), 0u) << game.errors();
-    std::optional<std::vector<unsigned long>> icon;
-    ASSERT_TRUE(waitUntil([&] { return (icon = property(server, game.window(), "_NET_WM_ICON")).has_value(); }, 10.0));
+    const std::optional<std::vector<unsigned long>> icon = waitForProperty(server, game.window(), "_NET_WM_ICON");
+    ASSERT_TRUE(icon) << game.errors();
     ASSERT_GE(icon->size(), 2u + 48u * 48u);
     EXPECT_EQ((*icon)[0], 48u);
     EXPECT_EQ((*icon)[1], 48u);

@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "tests/window/e2e/x_session.h"
 #include "window/window_front_end.h"
 
@@ -125,16 +132,61 @@ TEST(WindowEndToEnd, AResizedWindowKeepsAWholeScaleAndClosingItEndsTheGame) {
     EXPECT_EQ(game.errors(), "");
 }
 
-TEST(WindowEndToEnd, AFontThatCannotBeUsedStopsBeforeAnyWindow) {
+// A pseudo-terminal's far end, for a game whose standard error is a
+// terminal; closed with the object.
+class PseudoTerminal {
+public:
+    PseudoTerminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+            throw std::runtime_error("no pseudo-terminal");
+    }
+    ~PseudoTerminal() { ::close(master_); }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+    std::string terminalPath() const { return ::ptsname(master_); }
+    // What has been written to the terminal so far.
+    std::string written() const {
+        std::string text;
+        pollfd ready{master_, POLLIN, 0};
+        std::array<char, 256> bytes{};
+        while (::poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN) != 0) {
+            const ssize_t count = ::read(master_, bytes.data(), bytes.size());
+            if (count <= 0) break;
+            text.append(bytes.data(), static_cast<std::size_t>(count));
+        }
+        return text;
+    }
+
+private:
+    int master_;
+};
+
+// Started from a menu, nobody sees standard error: the reason shows in a
+// message window as well, and the game ends once it is dismissed. From a
+// terminal the line is enough.
+TEST(WindowEndToEnd, AFontThatCannotBeUsedStopsBeforeAnyWindowAndSaysWhy) {
     XServer server;
     test::ScratchFolder scratch;
     const std::string font = scratch.write("broken.psf", {0x36, 0x04, 0x02});
-    WindowGame game(server, {"--window", "--font", font});
+    const std::string line = "dravenix: cannot use the font " + font + ": the PSF header is cut short\n";
+    {
+        WindowGame game(server, {"--window", "--font", font});
+        const unsigned long box = findWindowNamed(server, "Dravenix cannot start");
+        ASSERT_NE(box, 0u) << game.errors();
+        EXPECT_EQ(game.errors(), line);
+        EXPECT_EQ(game.waitForExit(0.2), std::nullopt) << "the game did not wait for the message to be read";
+        closeWindow(server, box);
+        EXPECT_EQ(game.waitForExit(10.0), 1);
+        EXPECT_EQ(game.output(), "");
+    }
+    PseudoTerminal terminal;
+    test::ProcessSetup setup;
+    setup.errors = terminal.terminalPath();
+    test::Process game({DRAVENIX_BINARY, "--window", "--font", font}, setup);
     EXPECT_EQ(game.waitForExit(10.0), 1);
-    EXPECT_EQ(game.errors(), "dravenix: cannot use the font " + font + ": the PSF header is cut short\n");
-    EXPECT_EQ(game.output(), "");
+    EXPECT_EQ(terminal.written(), "dravenix: cannot use the font " + font + ": the PSF header is cut short\r\n");
     int status = 0;
-    runTool({"xdotool", "search", "--name", "^Dravenix$"}, &status);
+    runTool({"xdotool", "search", "--name", "^Dravenix"}, &status);
     EXPECT_NE(status, 0) << "a window was opened";
 }
 

@@ -1,8 +1,10 @@
 #include "tests/window/e2e/x_session.h"
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -37,6 +39,10 @@ Child::Child(const std::vector<std::string>& argv, const std::filesystem::path& 
       }()) {}
 
 XServer::XServer(const std::string& screen) {
+    // A window that goes away while a test looks at it (the game ended) is
+    // seen in what the calls return; Xlib's own handler would end the test
+    // process at the first error instead.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     if (const char* display = std::getenv("DISPLAY")) savedDisplay_ = display;
     std::array<int, 2> ends{};
     if (::pipe2(ends.data(), O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
@@ -88,9 +94,10 @@ std::string runTool(const std::vector<std::string>& argv, int* status) {
 }
 
 WindowGame::WindowGame(const XServer& server, const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& environment)
+                       const std::vector<std::string>& environment, const std::vector<std::string>& launcher)
     : server_(server) {
-    std::vector<std::string> argv{DRAVENIX_BINARY};
+    std::vector<std::string> argv = launcher;
+    argv.push_back(DRAVENIX_BINARY);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     // Only a sanitizer build reads it.
     test::ProcessSetup setup;
@@ -101,16 +108,183 @@ WindowGame::WindowGame(const XServer& server, const std::vector<std::string>& ar
     game_.emplace(argv, setup);
 }
 
-unsigned long WindowGame::window() {
-    if (window_ != 0) return window_;
+unsigned long findWindow(const std::string& name, double seconds) {
+    unsigned long window = 0;
     waitUntil(
         [&] {
             int status = 0;
-            const std::string found = runTool({"xdotool", "search", "--name", "^Dravenix( - replay of .*)?$"}, &status);
-            if (status == 0 && !found.empty()) window_ = std::stoul(found);
-            return window_ != 0;
+            const std::string found = runTool({"xdotool", "search", "--name", name}, &status);
+            if (status == 0 && !found.empty()) window = std::stoul(found);
+            return window != 0;
         },
-        10.0);
+        seconds);
+    return window;
+}
+
+namespace {
+
+// The window's UTF-8 name, else its name in the old encoding.
+std::string nameOf(Display* display, Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 8)
+        name.assign(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr) XFree(data);
+    char* old = nullptr;
+    if (name.empty() && XFetchName(display, window, &old) != 0 && old != nullptr) name = old;
+    if (old != nullptr) XFree(old);
+    return name;
+}
+
+Window findNamedBelow(Display* display, Window parent, const std::string& name) {
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int k = 0; k < count && found == 0; ++k)
+        found = nameOf(display, children[k]) == name ? children[k] : findNamedBelow(display, children[k], name);
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+unsigned long findWindowNamed(const XServer& server, const std::string& name, double seconds) {
+    Display* display = XOpenDisplay(server.display().c_str());
+    if (display == nullptr) throw std::runtime_error("cannot reach " + server.display());
+    Window found = 0;
+    waitUntil([&] { return (found = findNamedBelow(display, DefaultRootWindow(display), name)) != 0; }, seconds);
+    XCloseDisplay(display);
+    return found;
+}
+
+void closeWindow(const XServer& server, unsigned long window) {
+    Display* display = XOpenDisplay(server.display().c_str());
+    if (display == nullptr) throw std::runtime_error("cannot reach " + server.display());
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+    XCloseDisplay(display);
+}
+
+namespace {
+
+// A connection of the test's own (a new server may refuse the first tries).
+Display* connect(const XServer& server) {
+    Display* display = nullptr;
+    waitUntil([&] { return (display = XOpenDisplay(server.display().c_str())) != nullptr; }, 5.0);
+    if (display == nullptr) throw std::runtime_error("cannot reach " + server.display());
+    return display;
+}
+
+std::optional<std::vector<unsigned long>> readProperty(Display* display, Window window, Atom name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<std::vector<unsigned long>> values;
+    if (XGetWindowProperty(display, window, name, 0, 1 << 16, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        type != None && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        values.emplace(items, items + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
+// Asks `ready` at once, then again after each event about the window, its
+// properties or any window on the screen (a window manager's frame), until
+// it holds or `seconds` have passed.
+bool waitOnEvents(const XServer& server, Window window, const std::function<bool(Display*)>& ready, double seconds) {
+    Display* display = connect(server);
+    XSelectInput(display, window, StructureNotifyMask | PropertyChangeMask);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    // The selection holds before the first look, so that no change between
+    // the two is missed.
+    XSync(display, False);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto exists = [&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, window, &attributes) != 0;
+    };
+    bool done = ready(display);
+    // A window that is gone never comes to anything.
+    while (!done && exists()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (XPending(display) == 0) {
+            pollfd events{ConnectionNumber(display), POLLIN, 0};
+            ::poll(&events, 1, static_cast<int>(left.count()));
+        }
+        XEvent event;
+        while (XPending(display) > 0) XNextEvent(display, &event);
+        done = ready(display);
+    }
+    XCloseDisplay(display);
+    return done;
+}
+
+}  // namespace
+
+bool waitUntilViewable(const XServer& server, unsigned long window, double seconds) {
+    return waitOnEvents(server, window, [&](Display* display) {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+    }, seconds);
+}
+
+bool waitUntilFramed(const XServer& server, unsigned long window, double seconds) {
+    return waitOnEvents(server, window, [&](Display* display) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        const bool known = XQueryTree(display, window, &root, &parent, &children, &count) != 0;
+        if (children != nullptr) XFree(children);
+        return known && parent != root;
+    }, seconds);
+}
+
+std::optional<std::vector<unsigned long>> property(const XServer& server, unsigned long window, const std::string& name) {
+    Display* display = connect(server);
+    std::optional<std::vector<unsigned long>> values = readProperty(display, window, XInternAtom(display, name.c_str(), False));
+    XCloseDisplay(display);
+    return values;
+}
+
+std::optional<std::vector<unsigned long>> waitForProperty(const XServer& server, unsigned long window,
+                                                         const std::string& name, double seconds) {
+    std::optional<std::vector<unsigned long>> values;
+    waitOnEvents(server, window, [&](Display* display) {
+        values = readProperty(display, window, XInternAtom(display, name.c_str(), False));
+        return values && !values->empty();
+    }, seconds);
+    return values;
+}
+
+unsigned long WindowGame::window() {
+    if (window_ != 0) return window_;
+    window_ = findWindow("^Dravenix( - replay of .*)?$");
+    // Named before it shows: nothing can be seen of it or typed into it
+    // until it is mapped.
+    if (window_ != 0 && !waitUntilViewable(server_, window_)) window_ = 0;
     // No window manager gives it the keyboard.
     if (window_ != 0) runTool({"xdotool", "windowfocus", std::to_string(window_)});
     return window_;
@@ -130,36 +304,31 @@ void WindowGame::press(const std::vector<std::string>& keys) {
 
 test::Picture WindowGame::screenshot() {
     const std::filesystem::path file = scratch_.path() / "shot.bmp";
-    // A window being mapped again (full screen on or off) cannot be taken
-    // for a moment: try again for a while before giving up.
+    // import reads a window only while it shows, so each try waits for that;
+    // a try can still fail when the window changes size during it.
+    constexpr int kTries = 5;
+    std::string said;
     SDL_Surface* surface = nullptr;
-    waitUntil(
-        [&] {
-            runTool({"import", "-window", std::to_string(window()), "bmp3:" + file.string()});
-            surface = SDL_LoadBMP(file.c_str());
-            std::filesystem::remove(file);
-            return surface != nullptr;
-        },
-        5.0);
-    if (surface == nullptr) throw std::runtime_error(std::string("no screenshot: ") + SDL_GetError());
+    for (int attempt = 0; attempt < kTries && surface == nullptr; ++attempt) {
+        if (!waitUntilViewable(server_, window())) throw std::runtime_error("no screenshot: the window is gone or does not show");
+        said = test::runCommand({"import", "-window", std::to_string(window()), "bmp3:" + file.string()}).output;
+        surface = SDL_LoadBMP(file.c_str());
+        std::filesystem::remove(file);
+    }
+    if (surface == nullptr)
+        throw std::runtime_error("no screenshot in " + std::to_string(kTries) + " tries: " + SDL_GetError() +
+                                 "; import said: " + said);
     test::Picture picture(surface);
     SDL_FreeSurface(surface);
     return picture;
 }
 
-void WindowGame::close() {
-    Display* display = XOpenDisplay(server_.display().c_str());
-    if (display == nullptr) throw std::runtime_error("cannot reach " + server_.display());
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window();
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window(), False, NoEventMask, &event);
-    XFlush(display);
-    XCloseDisplay(display);
+void WindowGame::close() { closeWindow(server_, window()); }
+
+bool WindowGame::dismissProblemBox() {
+    const unsigned long box = findWindowNamed(server_, "Dravenix cannot start");
+    if (box != 0) closeWindow(server_, box);
+    return box != 0;
 }
 
 std::string WindowGame::output() const { return scratch_.read("out"); }

@@ -49,12 +49,35 @@ private:
 // Runs a program to its end (looked up on PATH); its standard output.
 std::string runTool(const std::vector<std::string>& argv, int* status = nullptr);
 
+// The first window whose name matches the regular expression, once there
+// is one (waits up to `seconds`); 0 if none came.
+unsigned long findWindow(const std::string& name, double seconds = 10.0);
+// The same for a window named exactly `name`, by its UTF-8 name too (which
+// xdotool does not read).
+unsigned long findWindowNamed(const XServer& server, const std::string& name, double seconds = 10.0);
+// Asks a window to close, as its close button does.
+void closeWindow(const XServer& server, unsigned long window);
+
+// Waits on the server's events (not by polling) until the window shows: it
+// and, under a window manager, its frame are mapped. False after `seconds`.
+bool waitUntilViewable(const XServer& server, unsigned long window, double seconds = 10.0);
+// Waits on the server's events until a window manager has put the window
+// in a frame of its own (its parent is no longer the root window).
+bool waitUntilFramed(const XServer& server, unsigned long window, double seconds = 10.0);
+// A property of 32-bit items as it is now, or nothing when the window lacks it.
+std::optional<std::vector<unsigned long>> property(const XServer& server, unsigned long window, const std::string& name);
+// The property once the window has it, waiting on the server's events for it
+// to be set (by the game, or by a window manager); nothing after `seconds`.
+std::optional<std::vector<unsigned long>> waitForProperty(const XServer& server, unsigned long window,
+                                                         const std::string& name, double seconds = 10.0);
+
 // The game started with the given arguments on the server's display.
 class WindowGame {
 public:
-    // `environment`: variables ("NAME=value") besides this process's.
+    // `environment`: variables ("NAME=value") besides this process's;
+    // `launcher`: a program and its arguments that start the game (nohup).
     WindowGame(const XServer& server, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment = {});
+               const std::vector<std::string>& environment = {}, const std::vector<std::string>& launcher = {});
     // The game's window, once it exists (waits up to 10 s); 0 if never.
     unsigned long window();
     // The window's title as X has it.
@@ -65,6 +88,9 @@ public:
     test::Picture screenshot();
     // Asks the window to close, as its close button does.
     void close();
+    // Closes the message window that says why the game cannot start, once
+    // it shows (waits up to 10 s); false if none came.
+    bool dismissProblemBox();
     std::optional<int> waitForExit(double seconds) { return game_->waitForExit(seconds); }
     int pid() const { return game_->pid(); }
     std::string output() const;
