@@ -393,6 +393,11 @@ window.DravenixKept = (() => {
           hooks.dailySeed = (await theTool())._dravenix_daily_seed() >>> 0;
         }
         page.kept.state = 'ready';
+        // A link pasted over this page's address changes only its fragment:
+        // the page starts again with it (the game going on is kept as it is).
+        window.addEventListener('hashchange', () => {
+          if (DravenixLink.isLink(location.hash)) location.reload();
+        });
         if (DravenixLink.isLink(location.hash)) return openLink(location.hash);
         return api.start(api.playArgs());
       },
@@ -408,7 +413,9 @@ window.DravenixKept = (() => {
           page.kept.linkRecording = new TextDecoder().decode(bytes);
           return api.start(api.replayArgs('link.rec'), { name: 'link.rec', bytes });
         }
-        problem = out.replace(/^dravenix: the link: /, '').replace(/^the link:? /, '');
+        const found = /^dravenix: the link(?::(\d+))?: ([^]*)$/.exec(out.trim());
+        problem = found ? `the recording it holds does not check (${found[1] ? 'line ' + found[1] + ': ' : ''}${found[2]})`
+                        : out.trim();
       }
       page.state = 'link-failed';
       api.tell(`This link to a game cannot be replayed: ${problem}. Ask for the whole link again, or play a new game.`);
