@@ -106,7 +106,8 @@ EMSCRIPTEN_KEEPALIVE int dravenix_from_link() {
 
 // /keep/games, one index line a game: /keep/out gets the names of the
 // hall of fame, best first, one a line, then a line "last NAME" for the
-// finished game written last (by the index's time of writing).
+// finished game written last (by the index's time of writing), then a line
+// "remove NAME" for each finished game that no longer needs to stay.
 EMSCRIPTEN_KEEPALIVE int dravenix_hall_of_fame() {
     std::vector<keep::KeptGame> games;
     std::istringstream lines(readWhole("/keep/games"));
@@ -116,6 +117,8 @@ EMSCRIPTEN_KEEPALIVE int dravenix_hall_of_fame() {
     const auto ranked = keep::ranking(games);
     for (std::size_t i = 0; i < ranked.size() && i < keep::kHallOfFameSize; ++i) out += ranked[i]->name + "\n";
     if (const keep::KeptGame* last = keep::lastFinished(games)) out += "last " + last->name + "\n";
+    for (const std::string& name : keep::gamesToRemove(games, keep::dailySeedAt(std::time(nullptr))))
+        out += "remove " + name + "\n";
     write("/keep/out", out);
     return 1;
 }

@@ -371,6 +371,8 @@ window.DravenixKept = (() => {
 
       // The first game of the visit: a link's, the daily seed's, or a new one.
       async begin() {
+        // The game's code first: without it, the page says why (page.js).
+        await api.compiled;
         const opened = await openStore();
         store = opened.store;
         page.kept.storage = store ? store.kind : 'none';

@@ -11,6 +11,7 @@ is missing, unless DRAVENIX_WEB_NATIVE_REQUIRED=1 makes that a failure.
 
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -104,6 +105,21 @@ def hall_after_two_games(site, native):
         page.open("?seed=501")
         page.wait_for(KEPT + ".state === 'ready'")
         check(page.evaluate(HALL_ROWS) == rows, "the hall of fame changed with a reload")
+        # ?daily plays the seed the terminal game gives today's daily games
+        # (a UTC day turning over between the two is not worth guarding).
+        data = tempfile.mkdtemp(prefix="dravenix-daily-")
+        try:
+            told = subprocess.run([native, "--scores", "--daily"], capture_output=True, text=True, timeout=60,
+                                  env=dict(os.environ, XDG_DATA_HOME=data)).stdout
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
+        daily = re.search(r"\((\d+)\)", told).group(1)
+        page.open("?daily")
+        page.press("x", "KeyX", "x")
+        page.wait_for(KEPT + ".saves > 0")
+        check(page.evaluate("document.getElementById('seed-line').textContent")
+              .startswith("Seed %s (today's daily seed)" % daily), "?daily does not play seed " + daily)
+        check(page.evaluate("dravenixPage.arguments").count("--seed") == 1, "not one seed for the daily game")
     for place, (game_id, *cells) in enumerate(rows, 1):
         print("  ".join(cells))
 
