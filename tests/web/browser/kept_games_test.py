@@ -204,30 +204,58 @@ def damaged_links(site, native):
                   "%s: the page said %r" % (name, said))
             check(page.evaluate("dravenixPage.paints") == 0, "%s: a game started" % name)
             check(page.evaluate("!document.getElementById('again').hidden"), "%s: no new game offered" % name)
-            print("%s: %s" % (name, said))
+            if rows:
+                page.open("?seed=31")
+                check(len(page.evaluate(HALL_ROWS)) == rows, "%s: the game kept is lost with a reload" % name)
+            print("%s: %s" % (name, said or "kept in " + storage))
 
 
-REFUSE_STORAGE = """
+REFUSE_INDEXED_DB = """
 Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('blocked', 'SecurityError'); } });
+"""
+REFUSE_STORAGE = REFUSE_INDEXED_DB + """
 Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('blocked', 'SecurityError'); } });
+"""
+# A storage that opens, then has no room for a game.
+FULL_STORAGE = """
+const put = IDBObjectStore.prototype.put;
+IDBObjectStore.prototype.put = function (value, ...rest) {
+  if (value && value.id === 'probe') return put.call(this, value, ...rest);
+  throw new DOMException('full', 'QuotaExceededError');
+};
 """
 
 
 def storage_refused(site, native):
-    """With the browser's storage refused, the game plays to its closing text
-    and the panel says that nothing was kept."""
-    with PageSession(site) as page:
-        page.command("Page.addScriptToEvaluateOnNewDocument", {"source": REFUSE_STORAGE})
-        page.open("?seed=31")
-        check(page.evaluate(KEPT + ".storage") == "none", "a storage opened after all")
-        play_to_the_end(page, RACE_AND_QUIT)
-        closing = closing_lines(page.rows())
-        check(len(closing) >= 2, "no closing text")
-        check(page.evaluate("dravenixPage.status") == 0, "the game did not end normally")
-        said = page.evaluate("document.getElementById('kept-note').textContent")
-        check(said.startswith("Nothing is kept"), "the panel said %r" % said)
-        check(page.evaluate(HALL_ROWS) == [], "a hall of fame without a storage")
-        print(said)
+    """With the browser's storage refused or full, the game plays to its
+    closing text and the panel says that nothing was kept; with IndexedDB
+    alone refused, the game is kept in localStorage."""
+    def script(source):
+        return lambda page: page.command("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
+    cases = [
+        ("refused", script(REFUSE_STORAGE), "none", "Nothing is kept: the browser refuses", 0),
+        ("full", script(FULL_STORAGE), "IndexedDB", "This game is not kept: the browser's storage is full", 0),
+        ("IndexedDB refused", script(REFUSE_INDEXED_DB), "localStorage", "", 1),
+    ]
+    for name, make, storage, said_first, rows in cases:
+        with PageSession(site) as page:
+            make(page)
+            page.open("?seed=31")
+            check(page.evaluate(KEPT + ".storage") == storage,
+                  "%s: the page keeps in %s" % (name, page.evaluate(KEPT + ".storage")))
+            play_to_the_end(page, RACE_AND_QUIT)
+            check(len(closing_lines(page.rows())) >= 2, "%s: no closing text" % name)
+            check(page.evaluate("dravenixPage.status") == 0, "%s: the game did not end normally" % name)
+            if storage != "none":
+                game_ended(page, 1)
+            said = page.evaluate("document.getElementById('kept-note').textContent")
+            check(said.startswith(said_first), "%s: the panel said %r" % (name, said))
+            check(len(page.evaluate(HALL_ROWS)) == rows, "%s: %d games in the hall of fame" % (name, rows))
+            if rows:
+                page.open("?seed=31")
+                check(len(page.evaluate(HALL_ROWS)) == rows, "%s: the game kept is lost with a reload" % name)
+            print("%s: %s" % (name, said or "kept in " + storage))
 
 
 def reload_then_continue(site, native):
