@@ -387,7 +387,9 @@ window.DravenixKept = (() => {
           }
           for (const game of games.filter(kept => !kept.complete && !kept.summary && !kept.damaged)) {
             const proved = await rehearse(game.text);
+            // One the game does not play through is never offered.
             if (proved.summary) game.summary = proved.summary;
+            else game.damaged = true;
           }
           await refresh();
         }

@@ -86,6 +86,7 @@ def hall_after_two_games(site, native):
         page.wait_for("dravenixPage.games === 2 && dravenixPage.state === 'playing'")
         play_to_the_end(page, games[1])
         game_ended(page, 2)
+        second_closing = closing_lines(page.rows())
         rows = page.evaluate(HALL_ROWS)
         check(len(rows) == 2, "the hall of fame does not hold both games: %s" % rows)
         expected = []
@@ -102,6 +103,15 @@ def hall_after_two_games(site, native):
         # The earlier game (no turn raced) before the later one.
         check(expected[0][1] == 0 and expected[1][1] > 0, "not the earlier game first: %s" % expected)
         check(rows[0][5] != rows[1][5], "car 1 and car 2 read the same in the panel: %s" % rows)
+        # Download gives the kept recording; Watch replays it on the canvas.
+        second = "document.querySelector('#hall tr[data-id=\"%s\"]')" % rows[1][0]
+        check(page.evaluate("fetch(%s.querySelector('a.download').href).then(r => r.text())" % second)
+              == kept_text(page, rows[1][0]), "Download gives another recording than the one kept")
+        page.evaluate("document.getElementById('speed').value = '0'; %s.querySelector('.watch').click()" % second)
+        page.wait_for("dravenixPage.games === 3 && dravenixPage.state === 'ended'", timeout=60)
+        check(page.evaluate("dravenixPage.status") == 0 and closing_lines(page.rows()) == second_closing,
+              "Watch does not replay the second game to its closing text")
+        check(len(page.evaluate(HALL_ROWS)) == 2, "watching a game kept another one")
         page.open("?seed=501")
         page.wait_for(KEPT + ".state === 'ready'")
         check(page.evaluate(HALL_ROWS) == rows, "the hall of fame changed with a reload")
