@@ -160,11 +160,12 @@ window.DravenixKept = (() => {
       shared.value = url;
       shared.hidden = false;
       page.kept.shared = url;
+      // The keys go back to the game, as after the page's other buttons.
+      $('screen').focus();
       try {
         await navigator.clipboard.writeText(url);
         tellNote(`${what} copied.`);
       } catch (error) {
-        shared.select();
         tellNote(`${what} is in the field below: copy it from there.`);
       }
     }

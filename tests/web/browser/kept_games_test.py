@@ -80,6 +80,10 @@ def hall_after_two_games(site, native):
         check(page.evaluate(KEPT + ".storage") == "IndexedDB", "the page keeps nothing in IndexedDB")
         check(page.evaluate("document.getElementById('seed-line').textContent").startswith("Seed 501"),
               "the seed is not shown on the page")
+        page.evaluate("document.getElementById('copy-seed').click()")
+        page.wait_for(KEPT + ".shared")
+        check(page.evaluate(KEPT + ".shared") == page.base + "index.html?seed=501",
+              "the seed's link is " + page.evaluate(KEPT + ".shared"))
         play_to_the_end(page, games[0])
         game_ended(page, 1)
         page.evaluate("document.getElementById('again').click()")
