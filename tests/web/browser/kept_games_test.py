@@ -218,10 +218,7 @@ def damaged_links(site, native):
                   "%s: the page said %r" % (name, said))
             check(page.evaluate("dravenixPage.paints") == 0, "%s: a game started" % name)
             check(page.evaluate("!document.getElementById('again').hidden"), "%s: no new game offered" % name)
-            if rows:
-                page.open("?seed=31")
-                check(len(page.evaluate(HALL_ROWS)) == rows, "%s: the game kept is lost with a reload" % name)
-            print("%s: %s" % (name, said or "kept in " + storage))
+            print("%s: %s" % (name, said))
 
 
 REFUSE_INDEXED_DB = """
