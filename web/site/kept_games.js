@@ -230,7 +230,13 @@ window.DravenixKept = (() => {
         games = games.filter(game => game.id !== id);
         store.remove(id).catch(() => {});
       }
-      if (!notKept && store) tellNote(rows.length ? '' : 'No games kept yet: each game you play is kept here.');
+      const damaged = games.filter(game => game.damaged).length;
+      if (!notKept && store) {
+        tellNote((rows.length ? '' : 'No games kept yet: each game you play is kept here. ') +
+                 (damaged ? `${damaged} kept game${damaged > 1 ? 's' : ''} did not prove ${damaged > 1 ? 'themselves' : 'itself'} ` +
+                            'when played through again, and stand' + (damaged > 1 ? '' : 's') + ' nowhere.' : ''));
+      }
+      page.kept.damaged = damaged;
       offerToContinue();
     }
 
@@ -386,25 +392,29 @@ window.DravenixKept = (() => {
           } catch (error) {
             games = [];
           }
-          for (const game of games.filter(kept => !kept.complete && !kept.summary && !kept.damaged)) {
-            const proved = await rehearse(game.text);
-            // One the game does not play through is never offered.
-            if (proved.summary) game.summary = proved.summary;
-            else game.damaged = true;
-          }
-          await refresh();
         }
         if (api.query.has('daily') && api.query.get('seed') === null) {
           hooks.dailySeed = (await theTool())._dravenix_daily_seed() >>> 0;
         }
-        page.kept.state = 'ready';
         // A link pasted over this page's address changes only its fragment:
         // the page starts again with it (the game going on is kept as it is).
         window.addEventListener('hashchange', () => {
           if (DravenixLink.isLink(location.hash)) location.reload();
         });
-        if (DravenixLink.isLink(location.hash)) return openLink(location.hash);
-        return api.start(api.playArgs());
+        const first = DravenixLink.isLink(location.hash) ? openLink(location.hash) : api.start(api.playArgs());
+        if (store) {
+          // What each kept game proves, played through again on every
+          // visit: what the storage says of it is never taken on trust.
+          for (const game of games.slice()) {
+            const proved = await rehearse(game.text);
+            game.summary = proved.summary || null;
+            game.complete = !!proved.summary && proved.summary.complete;
+            game.damaged = !proved.summary;
+          }
+          await refresh();
+        }
+        page.kept.state = 'ready';
+        return first;
       },
     };
 

@@ -63,6 +63,21 @@ def open_link(page, fragment):
     page.command("Page.navigate", {"url": page.base + "index.html?speed=0" + fragment})
 
 
+# A kept game's end raised by 1,000 points, and its summary by more.
+EDIT_KEPT = """new Promise(done => { const o = indexedDB.open('dravenix'); o.onsuccess = () => {
+  const games = o.result.transaction('games', 'readwrite').objectStore('games');
+  const q = games.get(%s);
+  q.onsuccess = () => {
+    const game = q.result;
+    const edited = game.text.replace(/^end (\\d+)/m, (line, score) => 'end ' + (Number(score) + 1000));
+    const changed = edited !== game.text;
+    game.text = edited;
+    game.summary.score = 99999;
+    games.put(game).onsuccess = () => done(changed);
+  };
+}; })"""
+
+
 def game_ended(page, count):
     page.wait_for("dravenixPage.state === 'ended' && %s.endedGames === %d" % (KEPT, count), timeout=60)
 
@@ -119,6 +134,15 @@ def hall_after_two_games(site, native):
         page.open("?seed=501")
         page.wait_for(KEPT + ".state === 'ready'")
         check(page.evaluate(HALL_ROWS) == rows, "the hall of fame changed with a reload")
+        # The second game edited in the storage, its recording and what was
+        # said of it: on the next visit it stands nowhere.
+        check(page.evaluate(EDIT_KEPT % json.dumps(rows[1][0])), "the kept recording has no end to edit")
+        page.open("?seed=501")
+        page.wait_for(KEPT + ".state === 'ready'")
+        check(page.evaluate(HALL_ROWS) == rows[:1], "an edited game stands in the hall of fame: %s"
+              % page.evaluate(HALL_ROWS))
+        check("1 kept game did not prove itself" in page.evaluate("document.getElementById('kept-note').textContent"),
+              "the edited game is not said to be damaged")
         # ?daily plays the seed the terminal game gives today's daily games
         # (a UTC day turning over between the two is not worth guarding).
         data = tempfile.mkdtemp(prefix="dravenix-daily-")
