@@ -202,7 +202,13 @@ window.DravenixKept = (() => {
 
     // The hall of fame in the game's own order, what no longer needs to
     // stay taken out, and the unfinished game offered.
-    async function refresh() {
+    // One at a time, so that two never fill the table together.
+    let refreshed = Promise.resolve();
+    function refresh() {
+      refreshed = refreshed.then(redraw, redraw);
+      return refreshed;
+    }
+    async function redraw() {
       for (const link of table.querySelectorAll('a.download')) URL.revokeObjectURL(link.href);
       table.replaceChildren();
       const proved = games.filter(game => game.summary && !game.damaged);
@@ -378,21 +384,7 @@ window.DravenixKept = (() => {
 
       // The first game of the visit: a link's, the daily seed's, or a new one.
       async begin() {
-        // The game's code first: without it, the page says why (page.js).
-        await api.compiled;
-        const opened = await openStore();
-        store = opened.store;
-        page.kept.storage = store ? store.kind : 'none';
-        if (!store) {
-          notKept = `Nothing is kept: the browser refuses this page its storage (${opened.why}).`;
-          tellNote(notKept);
-        } else {
-          try {
-            games = (await store.all()).filter(game => game && game.id && typeof game.text === 'string');
-          } catch (error) {
-            games = [];
-          }
-        }
+        await opening;
         if (api.query.has('daily') && api.query.get('seed') === null) {
           hooks.dailySeed = (await theTool())._dravenix_daily_seed() >>> 0;
         }
@@ -401,22 +393,44 @@ window.DravenixKept = (() => {
         window.addEventListener('hashchange', () => {
           if (DravenixLink.isLink(location.hash)) location.reload();
         });
-        const first = DravenixLink.isLink(location.hash) ? openLink(location.hash) : api.start(api.playArgs());
-        if (store) {
-          // What each kept game proves, played through again on every
-          // visit: what the storage says of it is never taken on trust.
-          for (const game of games.slice()) {
-            const proved = await rehearse(game.text);
-            game.summary = proved.summary || null;
-            game.complete = !!proved.summary && proved.summary.complete;
-            game.damaged = !proved.summary;
-          }
-          await refresh();
-        }
-        page.kept.state = 'ready';
-        return first;
+        if (DravenixLink.isLink(location.hash)) return openLink(location.hash);
+        return api.start(api.playArgs());
       },
     };
+
+    // The storage and what it holds, then (beside the first game, a replay
+    // asked for in the address too) what each game kept proves, played
+    // through again on every visit: what the storage says of a game is
+    // never taken on trust.
+    const opening = (async () => {
+      // The game's code first: without it, the page says why (page.js).
+      await api.compiled;
+      const opened = await openStore();
+      store = opened.store;
+      page.kept.storage = store ? store.kind : 'none';
+      if (!store) {
+        notKept = `Nothing is kept: the browser refuses this page its storage (${opened.why}).`;
+        tellNote(notKept);
+        return;
+      }
+      try {
+        games = (await store.all()).filter(game => game && game.id && typeof game.text === 'string');
+      } catch (error) {
+        games = [];
+      }
+    })();
+    opening.then(async () => {
+      if (store) {
+        for (const game of games.slice()) {
+          const proved = await rehearse(game.text);
+          game.summary = proved.summary || null;
+          game.complete = !!proved.summary && proved.summary.complete;
+          game.damaged = !proved.summary;
+        }
+        await refresh();
+      }
+      page.kept.state = 'ready';
+    }).catch(() => {});
 
     async function openLink(fragment) {
       const packed = await DravenixLink.textOf(fragment);
