@@ -151,7 +151,7 @@ window.DravenixKept = (() => {
     let games = [];          // every game kept, as the storage has them
     let current = null;      // the live game going on: { id, started, daily, ... }
     let pending = null;      // the unfinished game the next start continues
-    let saving = null, again = false, notKept = '';
+    let notKept = '';
     let shown = null;        // the module whose game the page shows
 
     function tellNote(text) { note.textContent = text; }
@@ -265,35 +265,34 @@ window.DravenixKept = (() => {
       offer.hidden = false;
     }
 
-    // The live game's recording, put in the storage whenever it has grown
-    // (one write at a time, the latest text always written last).
-    function save(final) {
-      if (!current || !store) return Promise.resolve();
-      if (final) current.final = final;
-      if (saving) {
-        again = true;
-        return saving;
-      }
-      const proved = current.final || null;
-      const game = { id: current.id, started: current.started, modified: Date.now(), daily: current.daily,
-                     text: current.text, complete: !!proved && proved.complete, summary: proved, damaged: false };
-      saving = store.put(game).then(() => {
+    // A live game's recording, put in the storage whenever it has grown:
+    // one write at a time, each with the game's latest text, and none for a
+    // game whose latest text is written already.
+    let writing = Promise.resolve();
+    function save(target = current, final = null) {
+      if (!target) return writing;
+      if (final) target.final = final;
+      target.dirty = true;
+      writing = writing.then(() => write(target));
+      return writing;
+    }
+    async function write(target) {
+      await opening.catch(() => {});
+      if (!store || !target.dirty) return;
+      target.dirty = false;
+      const proved = target.final || null;
+      const game = { id: target.id, started: target.started, modified: Date.now(), daily: target.daily,
+                     text: target.text, complete: !!proved && proved.complete, summary: proved, damaged: false };
+      try {
+        await store.put(game);
         page.kept.saves++;
         games = games.filter(other => other.id !== game.id).concat([game]);
         if (notKept) tellNote('');
         notKept = '';
-      }, error => {
+      } catch (error) {
         notKept = `This game is not kept: the browser's storage is full or refused it (${error && error.name || error}).`;
         tellNote(notKept);
-      }).then(() => {
-        saving = null;
-        if (again) {
-          again = false;
-          return save();
-        }
-        return undefined;
-      });
-      return saving;
+      }
     }
 
     function readRecording(instance) {
@@ -368,6 +367,7 @@ window.DravenixKept = (() => {
         if (status !== 0 || text === null) return;
         game.text = text;
         const proved = await rehearse(text);
+        await opening.catch(() => {});
         if (!store) return;
         if (!proved.summary) {
           await store.put({ id: game.id, started: game.started, modified: Date.now(), daily: game.daily, text,
@@ -375,7 +375,7 @@ window.DravenixKept = (() => {
           tellNote('This game\'s recording did not prove itself: ' + proved.problem);
           return;
         }
-        await save(proved.summary);
+        await save(game, proved.summary);
         if (current === game) current = null;
         await refresh();
         page.kept.state = 'ended';
@@ -384,17 +384,18 @@ window.DravenixKept = (() => {
 
       // The first game of the visit: a link's, the daily seed's, or a new one.
       async begin() {
-        await opening;
-        if (api.query.has('daily') && api.query.get('seed') === null) {
-          hooks.dailySeed = (await theTool())._dravenix_daily_seed() >>> 0;
-        }
         // A link pasted over this page's address changes only its fragment:
         // the page starts again with it (the game going on is kept as it is).
         window.addEventListener('hashchange', () => {
           if (DravenixLink.isLink(location.hash)) location.reload();
         });
-        if (DravenixLink.isLink(location.hash)) return openLink(location.hash);
-        return api.start(api.playArgs());
+        const link = DravenixLink.isLink(location.hash);
+        const daily = api.query.has('daily') && api.query.get('seed') === null;
+        // A new game does not wait for the storage: its first save does.
+        if (!link && !daily) return api.start(api.playArgs());
+        await opening;
+        if (daily) hooks.dailySeed = (await theTool())._dravenix_daily_seed() >>> 0;
+        return link ? openLink(location.hash) : api.start(api.playArgs());
       },
     };
 

@@ -92,6 +92,7 @@ def hall_after_two_games(site, native):
     games = [[("x", "KeyX", "x"), ESCAPE], [("x", "KeyX", "x"), digit("2")] + RACE_AND_QUIT[1:]]
     with PageSession(site) as page:
         page.open("?seed=501")
+        page.wait_for(KEPT + ".storage")
         check(page.evaluate(KEPT + ".storage") == "IndexedDB", "the page keeps nothing in IndexedDB")
         check(page.evaluate("document.getElementById('seed-line').textContent").startswith("Seed 501"),
               "the seed is not shown on the page")
@@ -277,6 +278,7 @@ def storage_refused(site, native):
         with PageSession(site) as page:
             make(page)
             page.open("?seed=31")
+            page.wait_for(KEPT + ".storage")
             check(page.evaluate(KEPT + ".storage") == storage,
                   "%s: the page keeps in %s" % (name, page.evaluate(KEPT + ".storage")))
             play_to_the_end(page, RACE_AND_QUIT)
@@ -289,6 +291,7 @@ def storage_refused(site, native):
             check(len(page.evaluate(HALL_ROWS)) == rows, "%s: %d games in the hall of fame" % (name, rows))
             if rows:
                 page.open("?seed=31")
+                page.wait_for(KEPT + ".state === 'ready'")
                 check(len(page.evaluate(HALL_ROWS)) == rows, "%s: the game kept is lost with a reload" % name)
             print("%s: %s" % (name, said or "kept in " + storage))
 
