@@ -212,7 +212,9 @@ window.DravenixKept = (() => {
       for (const link of table.querySelectorAll('a.download')) URL.revokeObjectURL(link.href);
       table.replaceChildren();
       const proved = games.filter(game => game.summary && !game.damaged);
-      const { out } = await ask('hall_of_fame', { games: proved.map(indexLine).join('\n') + '\n' });
+      // (No game to rank on a first visit: the game's module is not asked.)
+      const { out } = proved.length === 0 ? { out: '' }
+        : await ask('hall_of_fame', { games: proved.map(indexLine).join('\n') + '\n' });
       const byId = new Map(games.map(game => [game.id, game]));
       const best = [], removed = [];
       let last = null;
