@@ -7,10 +7,12 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -28,16 +30,21 @@ using namespace dravenix;
 
 void playUnseen(FrontEnd& frontEnd, GameObserver& observer) { runGame(frontEnd, &observer); }
 
+// C's files rather than iostreams, which would double the module's size.
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
 std::string readWhole(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    const File file(std::fopen(path, "rb"), std::fclose);
+    if (!file) return text;
+    char buffer[65536];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, count);
+    return text;
 }
 
 void write(const char* path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
+    const File file(std::fopen(path, "wb"), std::fclose);
+    if (file) std::fwrite(text.data(), 1, text.size(), file.get());
 }
 
 int refuse(const std::string& name, const journal::Problem& problem) {
@@ -110,9 +117,13 @@ EMSCRIPTEN_KEEPALIVE int dravenix_from_link() {
 // "remove NAME" for each finished game that no longer needs to stay.
 EMSCRIPTEN_KEEPALIVE int dravenix_hall_of_fame() {
     std::vector<keep::KeptGame> games;
-    std::istringstream lines(readWhole("/keep/games"));
-    for (std::string line; std::getline(lines, line);)
-        if (auto game = keep::parseIndexLine(line)) games.push_back(std::move(*game));
+    const std::string lines = readWhole("/keep/games");
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = std::min(lines.find('\n', at), lines.size());
+        if (auto game = keep::parseIndexLine(std::string_view(lines).substr(at, end - at)))
+            games.push_back(std::move(*game));
+        at = end + 1;
+    }
     std::string out;
     const auto ranked = keep::ranking(games);
     for (std::size_t i = 0; i < ranked.size() && i < keep::kHallOfFameSize; ++i) out += ranked[i]->name + "\n";

@@ -201,8 +201,8 @@ window.DravenixKept = (() => {
     }
 
     // The hall of fame in the game's own order, what no longer needs to
-    // stay taken out, and the unfinished game offered.
-    // One at a time, so that two never fill the table together.
+    // stay taken out, and the unfinished game offered; one redraw at a
+    // time, so that two never fill the table together.
     let refreshed = Promise.resolve();
     function refresh() {
       refreshed = refreshed.then(redraw, redraw);
