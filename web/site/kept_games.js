@@ -279,7 +279,7 @@ window.DravenixKept = (() => {
       return writing;
     }
     async function write(target) {
-      await opening.catch(() => {});
+      await opening().catch(() => {});
       if (!store || !target.dirty) return;
       target.dirty = false;
       const proved = target.final || null;
@@ -341,6 +341,7 @@ window.DravenixKept = (() => {
 
       // After every screen: the recording kept as far as it goes.
       painted(instance) {
+        if (!opened) opening();
         if (!current || current.instance !== instance || !instance.ready) return;
         let size;
         try {
@@ -369,7 +370,7 @@ window.DravenixKept = (() => {
         if (status !== 0 || text === null) return;
         game.text = text;
         const proved = await rehearse(text);
-        await opening.catch(() => {});
+        await opening().catch(() => {});
         if (!store) return;
         if (!proved.summary) {
           await store.put({ id: game.id, started: game.started, modified: Date.now(), daily: game.daily, text,
@@ -395,45 +396,50 @@ window.DravenixKept = (() => {
         const daily = api.query.has('daily') && api.query.get('seed') === null;
         // A new game does not wait for the storage: its first save does.
         if (!link && !daily) return api.start(api.playArgs());
-        await opening;
+        await opening();
         if (daily) hooks.dailySeed = (await theTool())._dravenix_daily_seed() >>> 0;
         return link ? openLink(location.hash) : api.start(api.playArgs());
       },
     };
 
-    // The storage and what it holds, then (beside the first game, a replay
-    // asked for in the address too) what each game kept proves, played
-    // through again on every visit: what the storage says of a game is
-    // never taken on trust.
-    const opening = (async () => {
-      // The game's code first: without it, the page says why (page.js).
-      await api.compiled;
-      const opened = await openStore();
-      store = opened.store;
-      page.kept.storage = store ? store.kind : 'none';
-      if (!store) {
-        notKept = `Nothing is kept: the browser refuses this page its storage (${opened.why}).`;
-        tellNote(notKept);
-        return;
-      }
-      try {
-        games = (await store.all()).filter(game => game && game.id && typeof game.text === 'string');
-      } catch (error) {
-        games = [];
-      }
-    })();
-    opening.then(async () => {
-      if (store) {
-        for (const game of games.slice()) {
-          const proved = await rehearse(game.text);
-          game.summary = proved.summary || null;
-          game.complete = !!proved.summary && proved.summary.complete;
-          game.damaged = !proved.summary;
+    // The storage and what it holds, then what each game kept proves,
+    // played through again on every visit: what the storage says of a game
+    // is never taken on trust. Begun once the first screen is up (or first
+    // needed), so that it never holds the first screen back.
+    let opened = null;
+    function opening() {
+      if (opened) return opened;
+      opened = (async () => {
+        // The game's code first: without it, the page says why (page.js).
+        await api.compiled;
+        const found = await openStore();
+        store = found.store;
+        page.kept.storage = store ? store.kind : 'none';
+        if (!store) {
+          notKept = `Nothing is kept: the browser refuses this page its storage (${found.why}).`;
+          tellNote(notKept);
+          return;
         }
-        await refresh();
-      }
-      page.kept.state = 'ready';
-    }).catch(() => {});
+        try {
+          games = (await store.all()).filter(game => game && game.id && typeof game.text === 'string');
+        } catch (error) {
+          games = [];
+        }
+      })();
+      opened.then(async () => {
+        if (store) {
+          for (const game of games.slice()) {
+            const proved = await rehearse(game.text);
+            game.summary = proved.summary || null;
+            game.complete = !!proved.summary && proved.summary.complete;
+            game.damaged = !proved.summary;
+          }
+          await refresh();
+        }
+        page.kept.state = 'ready';
+      }).catch(() => {});
+      return opened;
+    }
 
     async function openLink(fragment) {
       const packed = await DravenixLink.textOf(fragment);
