@@ -24,6 +24,7 @@
 
 #include "journal/journal.h"
 #include "journal/replay_check.h"
+#include "keep/link_text.h"
 
 namespace dravenix::keep {
 
@@ -39,9 +40,7 @@ std::string linkFragment(const journal::Journal& journal);
 std::optional<std::string> recordingFromLink(std::string_view link, const journal::PlayGame& playGame,
                                              journal::Problem& problem);
 
-// The codings on their own.
-std::string base64url(std::string_view bytes);
-std::optional<std::string> fromBase64url(std::string_view text);
+// The codings on their own (base64url in keep/link_text.h).
 std::string deflateRaw(std::string_view bytes);
 // Nothing when the stream is damaged, cut, or inflates beyond `limit`.
 std::optional<std::string> inflateRaw(std::string_view bytes, std::size_t limit);

@@ -258,6 +258,7 @@
     page.paints++;
     if (game && game.ready) offerKeys(game._dravenix_screen_keys());
     if (page.onPaint) page.onPaint();
+    if (kept) kept.painted(game);
     if (page.firstScreen === null) {
       page.firstScreen = performance.now();
       keepForOffline();
@@ -434,6 +435,7 @@
       gameEnded: status => ended(instance, status, replay, errors),
     };
     game = instance;
+    if (kept) kept.started(instance, args, replay);
     page.arguments = instance.arguments;
     page.games++;
     createDravenix(instance);
@@ -469,12 +471,14 @@
     offerKeys(0);
     again.hidden = false;
     again.focus();
+    if (kept) kept.ended(instance, status, replay);
   }
 
   function playArgs() {
     const args = ['--record', '/dravenix.rec'];
     const seed = query.get('seed');
     if (seed !== null) args.push('--seed', seed);
+    else if (kept && kept.dailySeed !== null) args.push('--seed', String(kept.dailySeed));
     return args;
   }
   function replayArgs(name) { return ['--replay', name, '--speed', $('speed').value]; }
@@ -510,6 +514,12 @@
     page.worker = navigator.serviceWorker.register('sw.js').catch(error => { page.workerError = String(error); });
   }
 
+  // Every game kept, the hall of fame, links and the daily seed (kept_games.js).
+  const kept = window.DravenixKept ? DravenixKept.attach({
+    page, compiled, start, playArgs, replayArgs, query, tell,
+    offerNewGame: () => { again.hidden = false; },
+  }) : null;
+
   fetch('font.bin')
     .then(response => {
       if (!response.ok) throw new Error('font.bin: ' + response.status);
@@ -519,7 +529,7 @@
       loadFont(bytes);
       layout();
       const wanted = query.get('replay');
-      if (wanted === null) return start(playArgs());
+      if (wanted === null) return kept ? kept.begin() : start(playArgs());
       return fetch(wanted).then(response => {
         if (!response.ok) throw new Error(wanted + ': ' + response.status);
         return response.arrayBuffer();
