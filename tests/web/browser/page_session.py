@@ -194,7 +194,14 @@ class PageSession:
             if hasattr(self, fd):
                 os.close(getattr(self, fd))
         self.stop_serving()
-        shutil.rmtree(self.scratch, ignore_errors=True)
+        # A helper of the browser's that was still ending may have written
+        # into the profile while it was being removed: try again until it is
+        # gone.
+        for _ in range(50):
+            shutil.rmtree(self.scratch, ignore_errors=True)
+            if not os.path.exists(self.scratch):
+                break
+            time.sleep(0.1)
 
     def __enter__(self):
         return self
