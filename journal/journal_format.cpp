@@ -15,17 +15,6 @@ constexpr int kDigestDigits = 8;
 
 bool isTextByte(unsigned char byte) { return byte > ' ' && byte < 127; }
 
-std::vector<std::string_view> fields(std::string_view line) {
-    std::vector<std::string_view> result;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t space = line.find(' ', start);
-        result.push_back(line.substr(start, space - start));
-        if (space == std::string_view::npos) return result;
-        start = space + 1;
-    }
-}
-
 // A field quoted for a message; every byte in it is already known to be text.
 std::string quoted(std::string_view field) {
     constexpr std::size_t kShown = 24;
@@ -147,6 +136,17 @@ const char* endingName(RaceEnding ending) {
     return "";
 }
 
+std::vector<std::string_view> splitFields(std::string_view line) {
+    std::vector<std::string_view> result;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t space = line.find(' ', start);
+        result.push_back(line.substr(start, space - start));
+        if (space == std::string_view::npos) return result;
+        start = space + 1;
+    }
+}
+
 std::string headerLine(std::string_view gameVersion) {
     return std::string(kFormatName) + ' ' + std::to_string(kFormatVersion) + " dravenix " + std::string(gameVersion);
 }
@@ -155,7 +155,7 @@ std::string checkHeader(std::string_view line, std::string_view gameVersion) {
     const std::string notARecording = "not a Dravenix recording";
     for (char ch : line)
         if (ch != ' ' && !isTextByte(static_cast<unsigned char>(ch))) return notARecording;
-    const std::vector<std::string_view> words = fields(line);
+    const std::vector<std::string_view> words = splitFields(line);
     if (words.size() < 2 || words[0] != kFormatName) return notARecording;
     // Formats count from 1. Another format may say more on its first line,
     // so the format is told before the rest is looked at.
@@ -333,7 +333,7 @@ constexpr RecordParser kRecordParsers[] = {
 
 std::optional<Record> parseRecord(std::string_view line, std::string& problem) {
     if (std::string why = lineFault(line); !why.empty()) return fail(problem, std::move(why));
-    const Words words = fields(line);
+    const Words words = splitFields(line);
     for (std::string_view word : words)
         if (word.empty()) return fail(problem, "fields must be separated by exactly one space");
     const auto parser = std::find_if(std::begin(kRecordParsers), std::end(kRecordParsers),

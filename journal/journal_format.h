@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dravenix::journal {
 
@@ -91,6 +92,10 @@ bool isCheckpoint(RecordKind kind);
 // How a record is named in a message: "a key", "a race's command prompt"...
 const char* recordName(RecordKind kind);
 const char* endingName(RaceEnding ending);
+
+// A line's fields, split at each single space; two spaces in a row, or one
+// at either end, give an empty field, which a reader then refuses.
+std::vector<std::string_view> splitFields(std::string_view line);
 
 // The first line, without its line break.
 std::string headerLine(std::string_view gameVersion);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "journal/journal_format.h"
 
 namespace dravenix::keep {
 
@@ -12,17 +13,6 @@ namespace {
 
 constexpr std::string_view kSuffix = ".rec";
 constexpr std::string_view kDaily = "-daily";
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> result;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t space = line.find(' ', start);
-        result.push_back(line.substr(start, space - start));
-        if (space == std::string_view::npos) return result;
-        start = space + 1;
-    }
-}
 
 template <typename Number>
 bool numberField(std::string_view text, Number& value) {
@@ -85,7 +75,7 @@ std::string indexLine(const KeptGame& game) {
 }
 
 std::optional<KeptGame> parseIndexLine(std::string_view line) {
-    const std::vector<std::string_view> fields = words(line);
+    const std::vector<std::string_view> fields = journal::splitFields(line);
     if (fields.size() != 13 || fields[0].empty() || fields[0].find('/') != std::string_view::npos)
         return std::nullopt;
     KeptGame game;

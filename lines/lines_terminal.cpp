@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "terminal/poll_timeout.h"
 #include "terminal/terminal_front_end.h"
 #include "terminal/terminal_signals.h"
 
@@ -16,14 +17,6 @@ namespace dravenix::lines {
 namespace {
 
 constexpr int kMostReadsAtOnce = 64;
-
-timespec timeoutOf(double seconds) {
-    const double whole = std::floor(seconds);
-    timespec timeout{};
-    timeout.tv_sec = static_cast<time_t>(whole);
-    timeout.tv_nsec = static_cast<long>((seconds - whole) * 1e9);
-    return timeout;
-}
 
 }  // namespace
 
@@ -86,7 +79,7 @@ bool LinesTerminal::waitForInput(double seconds) { return readInput(seconds).sig
 
 LinesTerminal::Arrival LinesTerminal::readInput(double seconds) {
     std::array<pollfd, 2> watched{{{STDIN_FILENO, POLLIN, 0}, {terminal_signals::wakeDescriptor(), POLLIN, 0}}};
-    const timespec timeout = timeoutOf(seconds > 0 ? seconds : 0.0);
+    const timespec timeout = pollTimeout(seconds > 0 ? seconds : 0.0);
     const int ready = ::ppoll(watched.data(), watched.size(), &timeout, nullptr);
     if (ready < 0) return {false, errno == EINTR};
     const bool signal = watched[1].revents != 0;

@@ -14,6 +14,7 @@
 
 #include "terminal/curses_screen.h"
 #include "console/screen_text.h"
+#include "terminal/poll_timeout.h"
 #include "terminal/size_notice.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminal_bytes.h"
@@ -27,14 +28,6 @@ constexpr int kMostReadsAtOnce = 64;
 // How often a held game looks at the terminal's size, should a resize
 // signal have gone astray.
 constexpr double kSizeCheckInterval = 1.0;
-
-timespec timeoutOf(double seconds) {
-    const double whole = std::floor(seconds);
-    timespec timeout{};
-    timeout.tv_sec = static_cast<time_t>(whole);
-    timeout.tv_nsec = static_cast<long>((seconds - whole) * 1e9);
-    return timeout;
-}
 
 }  // namespace
 
@@ -123,7 +116,7 @@ void TerminalFrontEnd::readAllWaiting(bool keep) {
 
 TerminalFrontEnd::Arrival TerminalFrontEnd::readInput(double seconds, bool keep) {
     std::array<pollfd, 2> watched{{{STDIN_FILENO, POLLIN, 0}, {terminal_signals::wakeDescriptor(), POLLIN, 0}}};
-    const timespec timeout = timeoutOf(std::max(0.0, seconds));
+    const timespec timeout = pollTimeout(std::max(0.0, seconds));
     Arrival arrival;
     const int ready = ::ppoll(watched.data(), watched.size(), &timeout, nullptr);
     if (ready < 0) {
